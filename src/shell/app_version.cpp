@@ -1,0 +1,3 @@
+namespace shell_version {
+const char* GameName() { return "blockrun"; }
+}  // namespace shell_version
