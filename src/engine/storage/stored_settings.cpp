@@ -59,7 +59,10 @@ void StoredSettings::Load() {
         return;
     }
 
-    std::string aside = m_FilePath + ".corrupt-" + std::to_string(NowSeconds());
+    // Keep every damaged copy: a second one in the same second gets a number.
+    const std::string stem = m_FilePath + ".corrupt-" + std::to_string(NowSeconds());
+    std::string aside = stem;
+    for (int n = 1; DiskFile::Exists(aside) && n < 1000; ++n) aside = stem + "-" + std::to_string(n);
     if (std::rename(m_FilePath.c_str(), aside.c_str()) == 0) {
         DebugLogError("stored settings: unreadable file moved to " + aside + "; starting empty");
     } else {
