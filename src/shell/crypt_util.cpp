@@ -1,5 +1,6 @@
 #include "shell/crypt_util.h"
 
+#include <cstring>
 #include <span>
 
 #include "engine/crypto/aes_cbc.h"
@@ -47,6 +48,14 @@ std::size_t Utf8SequenceLength(const unsigned char* s, std::size_t n, std::size_
 std::string ToValidUtf8(const unsigned char* s, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
+        // Runs of ASCII, eight bytes at a time.
+        while (i + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            if (w & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= n) break;
         std::size_t len = Utf8SequenceLength(s, n, i);
         if (len == 0) break;
         i += len;
@@ -105,8 +114,19 @@ std::string CryptUtil::CreatePassword(int count) {
     std::string out;
     if (count <= 0) return out;
     out.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        out.push_back(PasswordChars[static_cast<std::size_t>(engine::SecureRandom::UniformInt(PasswordCharsLength))]);
+    // Random bytes are fetched in batches; a byte below 248 (4 x 62) picks a
+    // character without bias, others are drawn again.
+    constexpr unsigned kLimit = 4 * PasswordCharsLength;
+    std::vector<uint8_t> pool;
+    std::size_t next = 0;
+    while (static_cast<int>(out.size()) < count) {
+        if (next == pool.size()) {
+            const std::size_t missing = static_cast<std::size_t>(count) - out.size();
+            pool = engine::SecureRandom::Bytes(missing + missing / 16 + 4);
+            next = 0;
+        }
+        const uint8_t b = pool[next++];
+        if (b < kLimit) out.push_back(PasswordChars[b % PasswordCharsLength]);
     }
     return out;
 }

@@ -11,10 +11,8 @@ namespace engine {
 
 namespace {
 
-// Slices handed to OpenSSL: a multiple of 3 input bytes (encode) or 4 input
-// characters (decode), well inside its int lengths.
+// Slices handed to OpenSSL: a multiple of 3 input bytes, well inside its int lengths.
 constexpr std::size_t kEncodeSlice = 3 * (std::size_t{1} << 24);
-constexpr std::size_t kDecodeSlice = 4 * (std::size_t{1} << 24);
 
 constexpr std::array<int8_t, 256> MakeTable() {
     std::array<int8_t, 256> t{};
@@ -48,39 +46,51 @@ std::string Base64::Encode(std::string_view bytes) {
     return Encode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
-std::vector<uint8_t> Base64::Decode(std::string_view text) {
-    // Validate and drop white space into a compact copy.
-    std::string clean;
-    clean.reserve(text.size());
-    for (char c : text) {
-        if (IsSpace(c)) continue;
-        clean.push_back(c);
-    }
-    if (clean.size() % 4 != 0) {
-        throw CryptoError("malformed Base64: length " + std::to_string(clean.size()) + " is not a multiple of 4");
-    }
+namespace {
+
+// Decodes text without white space; false when a character is out of place.
+bool DecodeCompact(std::string_view in, std::vector<uint8_t>& out) {
     std::size_t pad = 0;
-    if (!clean.empty() && clean.back() == '=') {
-        pad = 1;
-        if (clean[clean.size() - 2] == '=') pad = 2;
-    }
-    const std::size_t dataEnd = clean.size() - pad;
-    for (std::size_t i = 0; i < dataEnd; ++i) {
-        if (kTable[static_cast<uint8_t>(clean[i])] < 0) {
-            throw CryptoError("malformed Base64: unexpected character at " + std::to_string(i));
+    if (!in.empty() && in.back() == '=') pad = in[in.size() - 2] == '=' ? 2 : 1;
+    out.resize(in.size() / 4 * 3);
+    const auto* src = reinterpret_cast<const unsigned char*>(in.data());
+    uint8_t* dst = out.data();
+    const std::size_t groups = in.size() / 4;
+    for (std::size_t g = 0; g < groups; ++g, src += 4, dst += 3) {
+        int a = kTable[src[0]], b = kTable[src[1]], c = kTable[src[2]], d = kTable[src[3]];
+        if ((a | b | c | d) < 0) {
+            // Only the last group may end in "=" or "==".
+            const bool last = g + 1 == groups;
+            if (!(last && a >= 0 && b >= 0 && ((pad == 1 && c >= 0) || pad == 2))) return false;
+            if (pad == 2) c = 0;
+            d = 0;
         }
+        const uint32_t v = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
+        dst[0] = static_cast<uint8_t>(v >> 16);
+        dst[1] = static_cast<uint8_t>(v >> 8);
+        dst[2] = static_cast<uint8_t>(v);
     }
-    std::vector<uint8_t> out(clean.size() / 4 * 3);
-    std::size_t written = 0;
-    for (std::size_t pos = 0; pos < clean.size(); pos += kDecodeSlice) {
-        std::size_t chunk = std::min(kDecodeSlice, clean.size() - pos);
-        int n = EVP_DecodeBlock(out.data() + written, reinterpret_cast<const unsigned char*>(clean.data() + pos),
-                                static_cast<int>(chunk));
-        if (n < 0) throw CryptoError("malformed Base64");
-        written += static_cast<std::size_t>(n);
+    out.resize(out.size() - pad);
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> Base64::Decode(std::string_view text) {
+    std::vector<uint8_t> out;
+    if (text.size() % 4 == 0 && DecodeCompact(text, out)) return out;
+    // Slow path: white space to drop, or malformed input.
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text) {
+        if (!IsSpace(c)) compact.push_back(c);
     }
-    // EVP_DecodeBlock counts padded positions as zero bytes.
-    out.resize(written - pad);
+    if (compact.size() % 4 != 0) {
+        throw CryptoError("malformed Base64: length " + std::to_string(compact.size()) + " is not a multiple of 4");
+    }
+    if (compact.size() == text.size() || !DecodeCompact(compact, out)) {
+        throw CryptoError("malformed Base64: unexpected character");
+    }
     return out;
 }
 
