@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "engine/storage/disk_file.h"
@@ -132,4 +133,16 @@ TEST(StoredSettings, MemoryOnlyWithoutPathAndSharedStaysOneObject) {
     StoredSettings::SetSharedPath(dir / "shared.json");
     EXPECT_EQ(shared.GetString("lang"), "ja");
     StoredSettings::SetSharedPath(std::string());
+}
+
+TEST(StoredSettings, EveryDamagedCopyIsKept) {
+    TempDir dir;
+    const std::string file = dir / "prefs.json";
+    WriteRaw(file, "first damage");
+    StoredSettings{file};
+    WriteRaw(file, "second damage");
+    StoredSettings{file};
+    std::set<std::string> kept;
+    for (auto& e : fs::directory_iterator(dir.path)) kept.insert(Slurp(e.path().string()));
+    EXPECT_EQ(kept, (std::set<std::string>{"first damage", "second damage"}));
 }
