@@ -334,3 +334,44 @@ TEST_F(ShakeTest, ShakeInALoopingSequenceWithAnIntervalKeepsReturningToRest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SequenceTest, InstantStepsFlashOnEveryLoop) {
+  // on at once, wait, off at once, wait; five loops
+  float alpha = 0;
+  std::vector<float> seen;
+  int done = 0;
+  Sequence s = tm.NewSequence();
+  s.Append(Linear(alpha, 1, 0))
+      .AppendInterval(1 / 16.0f)
+      .Append(Linear(alpha, 0, 0))
+      .AppendInterval(1 / 16.0f)
+      .SetLoops(5)
+      .OnComplete([&] { ++done; });
+  for (int i = 0; i < 24; ++i) {
+    Step(1, 1 / 32.0f);
+    seen.push_back(alpha);
+  }
+  // Frames of 1/32 s: the "off" step is due on every second frame of a loop, and a frame
+  // ending on a loop boundary already shows the next loop's "on".
+  std::vector<float> expected = {1, 0, 0};
+  for (int i = 0; i < 4; ++i) expected.insert(expected.end(), {1, 1, 0, 0});
+  expected.push_back(0);  // the last loop ends dark
+  expected.resize(24, 0);
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(SequenceTest, AFinishedTweenDoesNotPinItsValueDuringALaterInterval) {
+  float x = 0;
+  Sequence s = tm.NewSequence();
+  s.Append(Linear(x, 5, 0.5f)).AppendInterval(1);
+  Step(1, 0.75f);
+  EXPECT_EQ(x, 5);
+  x = 1;  // something else moves it meanwhile
+  Step(1, 0.25f);
+  EXPECT_EQ(x, 1);
+}
+
+}  // namespace

@@ -106,9 +106,9 @@ void TweenCore::Advance(double dt) {
     }
     if (onStepComplete) onStepComplete();
     if (Dead()) return;
-    // A zero-length endless tween makes one pass per frame; a frame ending exactly on a
-    // pass boundary opens the next pass on the next frame.
-    if (dur <= 0 || target - elapsed <= 0) break;
+    // A zero-length endless tween makes one pass per frame. A frame ending exactly on a
+    // pass boundary opens the next pass at once, so what is due at its time 0 happens now.
+    if (dur <= 0) break;
   }
   elapsed = std::min(target, endless ? target : total * dur);
   if (onUpdate) onUpdate();
@@ -117,21 +117,22 @@ void TweenCore::Advance(double dt) {
 void TweenCore::RenderNested(double local, bool silent) {
   const double dur = LoopDuration();
   const int total = FiniteLoops();
+  const bool beforeStart = local < 0;
+  local = std::clamp(local, 0.0, NestedLength());
   int pass = total - 1;
   double inPass = dur;
   if (dur > 0 && local < dur * total) {
     pass = static_cast<int>(std::floor(local / dur));
     inPass = local - pass * dur;
   }
-  if (pass == lastLoop && local == lastLocal) return;  // nothing changed since the last render
   const bool forward = PassForward(pass);
-  const double pos = forward ? inPass : dur - inPass;
+  // A zero-length tween has only two states: before its time (-1) and done.
+  const double pos = (dur <= 0 && beforeStart) ? -1.0 : (forward ? inPass : dur - inPass);
   const bool passStart = pass != lastLoop;
   if (passStart && lastLoop >= 0 && pass > lastLoop && loopType == LoopType::Restart) Render(lastPos, 0, false, true);
   const double prev = passStart ? (forward ? 0 : dur) : lastPos;
   const bool fresh = passStart && (pass == 0 || loopType == LoopType::Restart);
   lastLoop = pass;
-  lastLocal = local;
   lastPos = pos;
   Render(prev, pos, fresh, silent);
 }
@@ -178,7 +179,7 @@ void TweenCore::Restart() {
 template <class T>
 void ValueCore<T>::Render(double, double pos, bool, bool) {
   if (!m_setter) return;
-  const double t = m_duration > 0 ? pos / m_duration : 1.0;
+  const double t = pos < 0 ? 0.0 : (m_duration > 0 ? pos / m_duration : 1.0);
   m_setter(Lerp(m_from, m_to, EaseValue(ease, static_cast<float>(t))));
 }
 
@@ -263,20 +264,22 @@ void SequenceCore::Render(double prevPos, double pos, bool passStart, bool silen
   const size_t n = m_items.size();
   for (size_t k = 0; k < n; ++k) {
     Item& item = m_items[forward ? k : n - 1 - k];
+    // Only items whose time span meets the stretch swept since the last render are touched,
+    // so a finished tween does not pin its value while the timeline goes on.
+    const double start = item.start, end = item.start + item.length;
+    const bool hit = forward ? (start <= now && (passStart || end > before)) : (end >= now && start < before);
+    if (!hit) continue;
     if (!item.tween) {
       if (silent || !item.callback) continue;
-      bool reached = forward ? (item.start <= now && (passStart || item.start > before))
-                             : (item.start >= now && (passStart || item.start < before));
-      if (!reached) continue;
       auto fn = item.callback;
       fn();
       if (Dead()) return;
       continue;
     }
     TweenCore& child = *item.tween;
-    if (!child.started && now < item.start) continue;  // not reached yet
+    if (!child.started && now < start) continue;  // not reached yet
     child.EnsureStarted();
-    child.RenderNested(std::clamp(now - item.start, 0.0, item.length), silent);
+    child.RenderNested(now - start, silent);
     if (Dead()) return;
   }
 }

@@ -37,13 +37,13 @@ class TweenCore {
   bool passOpen = false;  // the current loop pass has begun
   double lastPos = 0;     // last position rendered within a pass
   int lastLoop = -1;      // nested: the pass rendered last
-  double lastLocal = -1;  // nested: the local time rendered last
 
   // One pass's length.
   virtual double LoopDuration() const = 0;
   // Reads the start values (once, when the tween first runs).
   virtual void Capture() {}
-  // Shows the state at `pos` within one pass (0..LoopDuration), coming from `prevPos`.
+  // Shows the state at `pos` within one pass (0..LoopDuration; -1 is "not yet run" for a
+  // zero-length tween), coming from `prevPos`.
   // `passStart`: the first render of a pass that begins afresh at time 0 (the first pass,
   // or any pass of a restarting loop), so callbacks at time 0 are due. `silent`: no callbacks.
   virtual void Render(double prevPos, double pos, bool passStart, bool silent) = 0;
@@ -59,7 +59,7 @@ class TweenCore {
 
   // Top level: advances by dt seconds of its clock.
   void Advance(double dt);
-  // Nested: shows the state at `local` seconds into its own timeline.
+  // Nested: shows the state at `local` seconds into its own timeline (negative: before it).
   void RenderNested(double local, bool silent);
   void Kill(bool complete);
   void Restart();
