@@ -375,3 +375,16 @@ TEST_F(SequenceTest, AFinishedTweenDoesNotPinItsValueDuringALaterInterval) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SequenceTest, KillCompletingBeforeTheFirstUpdateAppliesInstantSteps) {
+  float a = 0, b = 0;
+  Sequence s = tm.NewSequence();
+  s.Append(Linear(a, 1, 0)).AppendInterval(1).Append(Linear(b, 2, 1));
+  s.Kill(true);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+}
+
+}  // namespace

@@ -144,7 +144,7 @@ void TweenCore::Kill(bool completeFirst) {
     const double dur = LoopDuration();
     const int last = loops < 0 ? completedLoops : FiniteLoops() - 1;
     const double end = PassForward(last) ? dur : 0;
-    Render(lastPos, end, false, true);
+    Render(lastPos, end, true, true);  // as a fresh pass: every item up to the end, in order
     lastPos = end;
     if (killed) return;  // a setter killed it meanwhile
     completedLoops = last + 1;
