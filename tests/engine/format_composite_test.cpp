@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{int64_t{9007199254740993}, "#,0", "9,007,199,254,740,993"},
         ValueCase{std::numeric_limits<int64_t>::min(), "#,0", "-9,223,372,036,854,775,808"},
         ValueCase{std::numeric_limits<uint64_t>::max(), "#,0", "18,446,744,073,709,551,615"},
+        ValueCase{1e20, "#,0", "100,000,000,000,000,000,000"}, ValueCase{1234.5f, "#,0", "1,235"},
         ValueCase{1234.5, "#,0", "1,235"}, ValueCase{-1234.5, "#,0", "-1,235"},
         // zero padding
         ValueCase{7, "000", "007"}, ValueCase{1234, "000", "1234"}, ValueCase{-7, "000", "-007"},
@@ -87,6 +88,8 @@ TEST(FormatComposite, FillsPlaceholders) {
   EXPECT_EQ(Format("\xC3\x97{0}", 30), "\xC3\x97" "30");
   EXPECT_EQ(Format("{1}{0}{1}", "a", "b"), "bab");
   EXPECT_EQ(Format("{0:+ #,0;- #,0; }", -50), "- 50");
+  EXPECT_EQ(Format("{0:}|{0}", 2.5), "2.5|2.5");
+  EXPECT_EQ(Format("100% {0:0%}", 0.5f), "100% 50%");
 }
 
 TEST(FormatComposite, AlignsAndEscapes) {
