@@ -546,14 +546,14 @@ SCALES = {
 class Tune:
     """A short looping piece: melody, bass, harmony and drums over whole bars."""
 
-    def __init__(self, spec):
-        self.s = spec
-        self.beat = 60.0 / spec["bpm"]
-        self.bar = self.beat * spec["meter"]
-        self.length = self.bar * len(spec["chords"])
+    def __init__(self, plan):
+        self.s = plan
+        self.beat = 60.0 / plan["bpm"]
+        self.bar = self.beat * plan["meter"]
+        self.length = self.bar * len(plan["chords"])
         self.buf = [0.0] * samples(self.length)
-        self.rng = random.Random(spec["seed"])
-        self.scale = SCALES[spec["scale"]]
+        self.rng = random.Random(plan["seed"])
+        self.scale = SCALES[plan["scale"]]
 
     def degree(self, d, octave_base):
         """MIDI note of scale degree d (0-based, may exceed 7) above octave_base."""
@@ -824,8 +824,8 @@ def main():
         write_wav(path, buf)
         total += os.path.getsize(path)
         print("%-40s %5.2f s" % (name, len(buf) / RATE))
-    for name, spec in TUNES:
-        buf = Tune(spec).render()
+    for name, plan in TUNES:
+        buf = Tune(plan).render()
         path = os.path.join(args.out, name + ".wav")
         write_wav(path, buf)
         total += os.path.getsize(path)
