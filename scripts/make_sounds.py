@@ -211,8 +211,13 @@ def finish(buf, peak=0.85, circular=False):
     buf = remove_dc(buf, circular)
     top = max(1e-9, max(abs(x) for x in buf))
     g = peak / top
-    out = [x * g for x in buf]
-    return out
+    # a dense sound (a held square wave) normalised to the same peak as a
+    # sparse one would sound far louder: cap the loudness at -12 dBFS RMS
+    rms = math.sqrt(sum(x * x for x in buf) / len(buf)) * g
+    limit = 10 ** (-12 / 20.0)
+    if rms > limit:
+        g *= limit / rms
+    return [x * g for x in buf]
 
 
 def fade_edges(buf, ms_in=2.0, ms_out=8.0):
