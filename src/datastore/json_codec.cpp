@@ -91,6 +91,15 @@ bool IsValidUtf8(std::string_view text) {
     auto* p = reinterpret_cast<const unsigned char*>(text.data());
     auto* end = p + text.size();
     while (p < end) {
+        // Plain ASCII runs are checked eight bytes at a time.
+        if (end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         if (*p < 0x80) {
             ++p;
             continue;
