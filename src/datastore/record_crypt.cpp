@@ -1,0 +1,14 @@
+// Enciphering of the settings and suspended-run records through the cipher slots.
+#include "datastore/crypt_data.h"
+#include "datastore/data_platform.h"
+
+std::string RecordCrypt::EncryptText(const std::string& encryptKey, const std::string& plainJson) {
+    CryptData envelope;
+    envelope.encrypt = DataCipher::Encrypt(encryptKey, plainJson, envelope.iv);
+    return envelope.ToJsonText();
+}
+
+std::string RecordCrypt::DecryptText(const std::string& encryptKey, const std::string& envelopeText) {
+    CryptData envelope = CryptData::FromJsonText(envelopeText);
+    return DataCipher::Decrypt(envelope.encrypt, encryptKey, envelope.iv);
+}
