@@ -1,45 +1,50 @@
 #include "datastore/data_platform.h"
 
-#include <ctime>
+#include "engine/resources/resource_store.h"
+#include "shell/app_time.h"
+#include "shell/crypt_util.h"
+#include "shell/time_util.h"
 
 namespace {
 
-std::string EncryptNotConfigured(const std::string&, const std::string&, std::string&) {
-    throw DataStoreNotConfigured("data store cipher is not configured");
+std::string RealEncrypt(const std::string& key, const std::string& json, std::string& iv) {
+    return CryptUtil::EncryptAESBase64(key, json, iv);
 }
-std::string DecryptNotConfigured(const std::string&, const std::string&, const std::string&) {
-    throw DataStoreNotConfigured("data store cipher is not configured");
+std::string RealDecrypt(const std::string& base64, const std::string& key, const std::string& iv) {
+    return CryptUtil::DecryptAESBase64(base64, key, iv);
 }
-std::optional<std::string> LoadNotConfigured(const std::string&) {
-    throw DataStoreNotConfigured("data store resource loader is not configured");
+std::optional<std::string> ResourceText(const std::string& path) {
+    return engine::ResourceStore::Shared().LoadText(path);
 }
-int64_t SystemUnixTime() { return static_cast<int64_t>(std::time(nullptr)); }
-bool SystemSameDay(int64_t a, int64_t b) {
-    std::time_t ta = static_cast<std::time_t>(a), tb = static_cast<std::time_t>(b);
-    std::tm la{}, lb{};
-    localtime_r(&ta, &la);
-    localtime_r(&tb, &lb);
-    return la.tm_year == lb.tm_year && la.tm_mon == lb.tm_mon && la.tm_mday == lb.tm_mday;
+int64_t ClockUnixTime() { return AppTime::UnixTime(); }
+// A stored time outside the calendar's range (a damaged record) is on no day at all,
+// so the record's derived flags read false instead of stopping an export.
+bool LocalSameDay(int64_t a, int64_t b) {
+    try {
+        return TimeUtil::IsSameDay(a, b);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 int English() { return 0; }
 
 }  // namespace
 
-DataCipher::EncryptFn DataCipher::Encrypt = EncryptNotConfigured;
-DataCipher::DecryptFn DataCipher::Decrypt = DecryptNotConfigured;
+DataCipher::EncryptFn DataCipher::Encrypt = RealEncrypt;
+DataCipher::DecryptFn DataCipher::Decrypt = RealDecrypt;
 
-std::function<std::optional<std::string>(const std::string&)> DataPlatform::LoadText = LoadNotConfigured;
-std::function<int64_t()> DataPlatform::UnixTime = SystemUnixTime;
-std::function<bool(int64_t, int64_t)> DataPlatform::IsSameDay = SystemSameDay;
+std::function<std::optional<std::string>(const std::string&)> DataPlatform::LoadText = ResourceText;
+std::function<int64_t()> DataPlatform::UnixTime = ClockUnixTime;
+std::function<bool(int64_t, int64_t)> DataPlatform::IsSameDay = LocalSameDay;
 std::function<int()> DataPlatform::CurrentLanguage = English;
 std::function<int()> DataPlatform::DeviceLanguage = English;
 
 void DataPlatform::Reset() {
-    DataCipher::Encrypt = EncryptNotConfigured;
-    DataCipher::Decrypt = DecryptNotConfigured;
-    LoadText = LoadNotConfigured;
-    UnixTime = SystemUnixTime;
-    IsSameDay = SystemSameDay;
+    DataCipher::Encrypt = RealEncrypt;
+    DataCipher::Decrypt = RealDecrypt;
+    LoadText = ResourceText;
+    UnixTime = ClockUnixTime;
+    IsSameDay = LocalSameDay;
     CurrentLanguage = English;
     DeviceLanguage = English;
 }

@@ -132,13 +132,14 @@ TEST_F(CryptImport, SettingsRecordsRoundTripThroughTheEnvelope) {
     EXPECT_THROW(RecordCrypt::Decrypt<SaveData>(kKey, "garbage"), JsonError);
 }
 
-TEST(CryptSeams, UnconfiguredSlotsRefuseLoudly) {
+TEST(CryptSeams, DefaultSlotsUseTheRealCipher) {
     DataPlatform::Reset();
+    const std::string key = "0123456789abcdefghijklmnopqrstuv";
     std::string iv;
-    EXPECT_THROW(DataCipher::Encrypt("k", "{}", iv), DataStoreNotConfigured);
-    EXPECT_THROW(DataCipher::Decrypt("e30=", "k", "iv"), DataStoreNotConfigured);
-    DBMAreaCache c;
-    EXPECT_THROW(c.DecryptImport("k"), DataStoreNotConfigured);
+    std::string cipher = DataCipher::Encrypt(key, R"({"a":1})", iv);
+    EXPECT_EQ(iv.size(), 16u);
+    EXPECT_EQ(DataCipher::Decrypt(cipher, key, iv), R"({"a":1})");
+    EXPECT_ANY_THROW(DataCipher::Decrypt(cipher, "vutsrqponmlkjihgfedcba9876543210", iv));
 }
 
 }  // namespace
