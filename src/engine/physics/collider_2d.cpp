@@ -166,24 +166,25 @@ void Collider2D::CreateFixtures() {
     case ColliderShape::EdgeChain: {
       std::vector<b2Vec2> pts = ChainPoints(m_def);
       if (pts.size() < 2) break;
-      const int n = static_cast<int>(pts.size());
-      if (m_def.oneSided && (!m_def.closed || n >= 3)) {
+      // Box2D chains are smooth (no snagging on inner vertices) but collide from one side
+      // only: the right of each segment. A two-sided chain is two chains laid back to back.
+      const bool closed = m_def.closed && pts.size() >= 3;
+      auto addChain = [&](const std::vector<b2Vec2>& v) {
+        const int n = static_cast<int>(v.size());
         b2ChainShape chain;
-        if (m_def.closed) {
-          chain.CreateLoop(pts.data(), n);
+        if (closed) {
+          chain.CreateLoop(v.data(), n);
         } else {
-          b2Vec2 prev = pts[0] + (pts[0] - pts[1]);
-          b2Vec2 next = pts[n - 1] + (pts[n - 1] - pts[n - 2]);
-          chain.CreateChain(pts.data(), n, prev, next);
+          b2Vec2 prev = v[0] + (v[0] - v[1]);
+          b2Vec2 next = v[n - 1] + (v[n - 1] - v[n - 2]);
+          chain.CreateChain(v.data(), n, prev, next);
         }
         add(chain);
-      } else {
-        const int segments = (m_def.closed && n >= 3) ? n : n - 1;
-        for (int i = 0; i < segments; ++i) {
-          b2EdgeShape edge;
-          edge.SetTwoSided(pts[i], pts[(i + 1) % n]);
-          add(edge);
-        }
+      };
+      addChain(pts);
+      if (!m_def.oneSided) {
+        std::reverse(pts.begin(), pts.end());
+        addChain(pts);
       }
       break;
     }

@@ -27,7 +27,8 @@ struct ColliderDef {
   std::vector<PhysVec2> points;    // Polygon (simple, any winding, may be concave), EdgeChain
   bool closed = false;             // EdgeChain: join the last point to the first
   bool oneSided = false;           // EdgeChain: collide only from the right of each segment
-                                   // (outside of a counter-clockwise loop); default two-sided
+                                   // (outside of a counter-clockwise loop); default two-sided.
+                                   // Either way the chain is smooth across inner points.
   CapsuleDirection direction = CapsuleDirection::Vertical;  // Capsule
 
   bool isTrigger = false;
