@@ -253,6 +253,17 @@ TEST(PhysicsQueries, KinematicBodyFollowsItsTransformBeforeAQuery) {
   EXPECT_EQ(world.OverlapPoint({20, 0}), nullptr);
   world.NotifyTransformsChanged();
   EXPECT_EQ(world.OverlapPoint({20, 0}), col);
+  world.SetTransformChangeTracking(false);
+
+  // With a change counter the sync runs only when the counter has moved.
+  uint64_t writes = 0;
+  world.SetTransformChangeCounter(&writes);
+  EXPECT_EQ(world.OverlapPoint({20, 0}), col);
+  transformPos = {30, 0};
+  EXPECT_EQ(world.OverlapPoint({30, 0}), nullptr);
+  ++writes;
+  EXPECT_EQ(world.OverlapPoint({30, 0}), col);
+  world.SetTransformChangeCounter(nullptr);
 
   // A static body pushed by hand follows the same rule.
   PhysicsBody* gate = MakeBody(world, BodyType::Static, {0, 0});

@@ -300,8 +300,18 @@ void PhysicsWorld::RefilterAll() {
 // ---------------------------------------------------------------------------------------------
 // Stepping and pose sync
 
+void PhysicsWorld::SetTransformChangeCounter(const uint64_t* counter) {
+  m_changeCounter = counter;
+  m_transformsChanged = true;
+}
+
 void PhysicsWorld::SyncTransforms() {
-  if (m_syncing || (m_trackChanges && !m_transformsChanged)) return;
+  if (m_syncing) return;
+  if (m_changeCounter) {
+    if (*m_changeCounter == m_seenChangeCount && !m_transformsChanged) return;
+  } else if (m_trackChanges && !m_transformsChanged) {
+    return;
+  }
   m_syncing = true;
   for (std::size_t i = 0; i < m_bodyList.size(); ++i) {
     PhysicsBody* body = m_bodyList[i];
@@ -312,6 +322,7 @@ void PhysicsWorld::SyncTransforms() {
     body->SyncFromPose(pos, rot);
   }
   m_transformsChanged = false;
+  if (m_changeCounter) m_seenChangeCount = *m_changeCounter;
   m_syncing = false;
 }
 
@@ -625,6 +636,16 @@ bool PhysicsWorld::PassesFilter(const b2Fixture* fixture, const QueryFilter& fil
 }
 
 void PhysicsWorld::SortAndDedupe(std::vector<RaycastHit2D>& hits, bool all) {
+  if (hits.size() <= 1) return;
+  auto before = [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->Id() < b.collider->Id();
+  };
+  if (!all) {
+    RaycastHit2D best = *std::min_element(hits.begin(), hits.end(), before);
+    hits.assign(1, best);
+    return;
+  }
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->Id() < b.collider->Id();

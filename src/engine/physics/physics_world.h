@@ -66,12 +66,17 @@ class PhysicsWorld {
   // True inside Step and DeliverEvents (destruction is deferred then).
   bool IsLocked() const { return m_inStep || m_delivering; }
 
-  // Transform sync. With change tracking on, SyncTransforms only runs after
-  // NotifyTransformsChanged() (the binding calls it whenever a transform is written), so a
-  // run of queries without transform writes between them costs nothing.
+  // Transform sync: calls every body's pose provider (see PhysicsBody). A full pass costs a
+  // provider call per body, so it can be skipped when no transform changed:
+  // - change tracking: SyncTransforms only runs after NotifyTransformsChanged() (the binding
+  //   calls it whenever a transform is written);
+  // - a change counter: the object model bumps a counter on every transform write and the
+  //   world runs the pass only when the counter moved since the last one.
+  // With neither, every step and every query runs the full pass.
   void SyncTransforms();
   void SetTransformChangeTracking(bool on) { m_trackChanges = on; m_transformsChanged = true; }
   void NotifyTransformsChanged() { m_transformsChanged = true; }
+  void SetTransformChangeCounter(const uint64_t* counter);
 
   PhysicsBody* CreateBody(const BodyDef& def);
   // Destroys the body with its colliders; joints attached to it stop (see HingeJoint2D).
@@ -209,6 +214,8 @@ class PhysicsWorld {
   bool m_queriesHitTriggers = true;
   bool m_trackChanges = false;
   bool m_transformsChanged = true;
+  const uint64_t* m_changeCounter = nullptr;
+  uint64_t m_seenChangeCount = 0;
   bool m_inStep = false;
   bool m_delivering = false;
   bool m_syncing = false;
