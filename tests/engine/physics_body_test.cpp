@@ -313,3 +313,67 @@ TEST(PolygonSplitting, DegenerateGeometryMakesNoFixtures) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace physics_test;
+
+// The character swaps friction materials on its capsule while it touches the ground.
+TEST(PhysicsMaterials, SwappingTheMaterialActsOnTouchingContacts) {
+  PhysicsWorld world;
+  MakeStaticBox(world, {0, -0.5f}, {200, 1});
+  PhysicsBody* body = MakeBody(world, BodyType::Dynamic, {0, 0.3f});
+  body->SetFreezeRotation(true);
+  ColliderDef def = ColliderDef::Capsule({0.5f, 1.5f}, CapsuleDirection::Vertical, {0, 0.75f});
+  def.material = {0.0f, 0.0f};
+  Collider2D* capsule = body->AddCollider(def);
+  RunSteps(world, 30);
+  body->SetVelocity({5, 0});
+  RunSteps(world, 20);
+  EXPECT_NEAR(body->Velocity().x, 5.0f, 0.01f);  // no friction: keeps sliding
+  capsule->SetMaterial({1.0f, 0.0f});
+  EXPECT_EQ(capsule->Material(), (PhysicsMaterial2D{1.0f, 0.0f}));
+  // Friction mixes as sqrt(1 * 0.4): a deceleration of about 6.2 per second squared.
+  RunSteps(world, 20);
+  EXPECT_NEAR(body->Velocity().x, 5.0f - 0.632f * 9.81f * 0.4f, 0.2f);
+  RunSteps(world, 40);
+  EXPECT_LT(std::fabs(body->Velocity().x), 0.01f);
+}
+
+TEST(PhysicsMaterials, BouncinessThrowsABallBack) {
+  PhysicsWorld world;
+  MakeStaticBox(world, {0, -0.5f}, {20, 1});
+  PhysicsBody* ball = MakeBody(world, BodyType::Dynamic, {0, 3});
+  ColliderDef def = ColliderDef::Circle(0.25f);
+  def.material.bounciness = 0.9f;
+  ball->AddCollider(def);
+  float maxUp = 0;
+  for (int i = 0; i < 60; ++i) {
+    world.Step();
+    maxUp = std::max(maxUp, ball->Velocity().y);
+  }
+  EXPECT_GT(maxUp, 5.0f);
+}
+
+// A teleported body must not stay asleep through a new overlap.
+TEST(PhysicsBodies, TeleportingWakesSoThatNewTouchesAreSeen) {
+  PhysicsWorld world;
+  EventLog log;
+  log.Attach(world);
+  MakeStaticBox(world, {0, -0.5f}, {4, 1});
+  PhysicsBody* sleeper = MakeBody(world, BodyType::Dynamic, {0, 0.5f});
+  Collider2D* sleeperCol = sleeper->AddCollider(ColliderDef::Box({1, 1}));
+  RunSteps(world, 200);
+  ASSERT_FALSE(sleeper->IsAwake());
+  // A static gate moved onto the sleeping box still reports the touch.
+  PhysicsBody* gate = MakeBody(world, BodyType::Static, {10, 10});
+  ColliderDef gd = ColliderDef::Box({1, 1});
+  gd.isTrigger = true;
+  Collider2D* gateCol = gate->AddCollider(gd);
+  gate->SetPosition({0, 0.5f});
+  RunSteps(world, 2);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, gateCol, sleeperCol), 1);
+}
+
+}  // namespace

@@ -136,14 +136,24 @@ PhysVec2 PhysicsBody::Position() const {
   return {p.x, p.y};
 }
 float PhysicsBody::Rotation() const { return m_b2->GetAngle() * kRadToDeg; }
-void PhysicsBody::SetPosition(PhysVec2 position) {
-  m_b2->SetTransform({position.x, position.y}, m_b2->GetAngle());
-}
+void PhysicsBody::SetPosition(PhysVec2 position) { Teleport(position, m_b2->GetAngle()); }
 void PhysicsBody::SetRotation(float degrees) {
-  m_b2->SetTransform(m_b2->GetPosition(), degrees * kDegToRad);
+  b2Vec2 p = m_b2->GetPosition();
+  Teleport({p.x, p.y}, degrees * kDegToRad);
 }
 void PhysicsBody::SetPose(PhysVec2 position, float degrees) {
-  m_b2->SetTransform({position.x, position.y}, degrees * kDegToRad);
+  Teleport(position, degrees * kDegToRad);
+}
+
+void PhysicsBody::Teleport(PhysVec2 position, float radians) {
+  m_b2->SetTransform({position.x, position.y}, radians);
+  // Box2D leaves a moved body asleep, and contacts between sleeping or static bodies are not
+  // updated: wake the body, and for a static one the bodies near it.
+  if (m_type != BodyType::Static) {
+    m_b2->SetAwake(true);
+  } else if (m_simulated) {
+    m_world->WakeBodiesNear(*this);
+  }
 }
 PhysVec2 PhysicsBody::WorldCenterOfMass() const {
   b2Vec2 c = m_b2->GetWorldCenter();
@@ -191,7 +201,7 @@ bool PhysicsBody::SyncFromPose(PhysVec2 position, float degrees) {
   m_syncedRot = degrees;
   PhysVec2 now = Position();
   if (PositionDiffers(position, now) || RotationDiffers(degrees, Rotation())) {
-    m_b2->SetTransform({position.x, position.y}, degrees * kDegToRad);
+    Teleport(position, degrees * kDegToRad);
   }
   return true;
 }

@@ -129,6 +129,7 @@ class PhysicsBody {
 
   void ApplyMass();  // spreads m_mass over the fixtures as density
   bool SyncFromPose(PhysVec2 position, float degrees);
+  void Teleport(PhysVec2 position, float radians);
   void WritePoseIfMoved();
 
   PhysicsWorld* m_world;

@@ -248,6 +248,24 @@ void PhysicsWorld::RegisterTrigger(Collider2D* collider, bool isTrigger) {
   if (!isTrigger && it != m_triggers.end()) m_triggers.erase(it);
 }
 
+void PhysicsWorld::WakeBodiesNear(PhysicsBody& body) {
+  std::vector<b2Fixture*> found;
+  FixtureCollector collector;
+  collector.out = &found;
+  const b2Transform& xf = body.m_b2->GetTransform();
+  for (b2Fixture* f = body.m_b2->GetFixtureList(); f; f = f->GetNext()) {
+    const b2Shape* shape = f->GetShape();
+    for (int child = 0; child < shape->GetChildCount(); ++child) {
+      b2AABB box;
+      shape->ComputeAABB(&box, xf, child);
+      m_world->QueryAABB(&collector, box);
+    }
+  }
+  for (b2Fixture* f : found) {
+    if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+  }
+}
+
 Collider2D* PhysicsWorld::FindCollider(uint32_t id) const {
   auto it = m_colliderById.find(id);
   return it == m_colliderById.end() ? nullptr : it->second;

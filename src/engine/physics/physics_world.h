@@ -190,6 +190,7 @@ class PhysicsWorld {
   void DestroyJointNow(HingeJoint2D* joint);
   void DetachJointsOf(PhysicsBody* body);
   void RegisterTrigger(Collider2D* collider, bool isTrigger);
+  void WakeBodiesNear(PhysicsBody& body);
 
   // Query helpers.
   bool PassesFilter(const b2Fixture* fixture, const QueryFilter& filter) const;
