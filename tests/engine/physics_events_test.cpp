@@ -409,3 +409,46 @@ TEST(PhysicsDestruction, QueuedEventsOfADestroyedColliderAreDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace physics_test;
+
+// A character hanging on a rope turns kinematic and its capsule a trigger from inside a contact
+// handler; touches that go on under the new type bring no exit and enter.
+TEST(PhysicsTriggers, TypeSwitchInsideAHandlerKeepsOngoingTriggerTouches) {
+  PhysicsWorld world;
+  world.SetGravity({0, 0});
+  EventLog log;
+  log.Attach(world);
+  PhysicsBody* zoneBody = MakeBody(world, BodyType::Static, {0, 0});
+  ColliderDef zd = ColliderDef::Box({6, 6});
+  zd.isTrigger = true;
+  Collider2D* zone = zoneBody->AddCollider(zd);
+  Collider2D* rope = MakeStaticBox(world, {1, 0}, {0.2f, 4}, 11);
+  PhysicsBody* chara = MakeBody(world, BodyType::Dynamic, {-1, 0});
+  Collider2D* capsule = chara->AddCollider(ColliderDef::Capsule({0.5f, 1.5f}));
+  chara->SetContactHandler([&](const ContactEvent& ev) {
+    if (ev.type == ContactEventType::CollisionEnter && ev.other == rope) {
+      chara->SetBodyType(BodyType::Kinematic);
+      chara->SetVelocity({0, 0});
+    }
+  });
+  chara->SetVelocity({3, 0});
+  RunSteps(world, 40);
+  EXPECT_TRUE(chara->IsKinematic());
+  EXPECT_EQ(log.Count(ContactEventType::CollisionEnter, capsule, rope), 1);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, capsule, zone), 1);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerExit, capsule, zone), 0);
+  // Kinematic against static: the solid touch with the rope has ended.
+  EXPECT_EQ(log.Count(ContactEventType::CollisionExit, capsule, rope), 1);
+  // Back to dynamic: still inside the zone, still no new trigger events.
+  chara->SetContactHandler(nullptr);
+  chara->SetBodyType(BodyType::Dynamic);
+  RunSteps(world, 5);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, capsule, zone), 1);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerExit, capsule, zone), 0);
+}
+
+}  // namespace

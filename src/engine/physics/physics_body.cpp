@@ -88,6 +88,7 @@ void PhysicsBody::SetBodyType(BodyType type) {
   if (m_type == type) return;
   m_type = type;
   m_b2->SetType(ToB2(type));
+  if (type == BodyType::Dynamic) m_dynamicSinceStep = m_world->m_stepCount + 1;
   ApplyMass();
 }
 

@@ -141,6 +141,7 @@ class PhysicsBody {
   int m_layer;
   void* m_userData;
   bool m_pendingDestroy = false;
+  uint64_t m_dynamicSinceStep = 0;  // the step after which the body last turned dynamic
 
   std::vector<std::unique_ptr<Collider2D>> m_colliders;
   std::vector<Collider2D*> m_colliderList;

@@ -426,6 +426,7 @@ void PhysicsWorld::MarkDirty(PairState& pair, uint64_t key) {
 void PhysicsWorld::FlushPairs() {
   std::vector<uint64_t> dirty;
   dirty.swap(m_dirtyPairs);
+  std::vector<uint64_t> held;
   for (uint64_t key : dirty) {
     auto it = m_pairs.find(key);
     if (it == m_pairs.end()) continue;
@@ -444,6 +445,12 @@ void PhysicsWorld::FlushPairs() {
       pair.reported = true;
       m_events.push_back(std::move(ev));
     } else if (!touching) {
+      if (pair.reported && InTypeChangeGrace(pair)) {
+        // Box2D pairs a body that has just turned dynamic one step late; keep the touch
+        // until it has had the chance to report it.
+        held.push_back(key);
+        continue;
+      }
       if (pair.reported) {
         QueuedEvent ev;
         ev.enter = false;
@@ -455,6 +462,18 @@ void PhysicsWorld::FlushPairs() {
       m_pairs.erase(it);
     }
   }
+  for (uint64_t key : held) {
+    auto it = m_pairs.find(key);
+    if (it != m_pairs.end()) MarkDirty(it->second, key);
+  }
+}
+
+bool PhysicsWorld::InTypeChangeGrace(const PairState& pair) const {
+  for (uint32_t id : {pair.first, pair.second}) {
+    const Collider2D* c = FindCollider(id);
+    if (c && c->m_body->m_dynamicSinceStep >= m_stepCount) return true;
+  }
+  return false;
 }
 
 void PhysicsWorld::EndPairsOf(Collider2D* collider, bool queueExits) {
@@ -574,9 +593,12 @@ void PhysicsWorld::SensorPass() {
 
 void PhysicsWorld::DeliverEvents() {
   if (IsLocked()) return;
+  // Touch counts changed since the step (a body switched type or simulation, say) are judged
+  // at the end of the next step, once Box2D and the sensor pass have looked again, so a pair
+  // that goes on touching under a new body type gets no exit and enter. Exits queued directly
+  // (a collider disabled or switched inside a handler) are delivered in a further round.
   m_delivering = true;
   for (int round = 0; round < kDeliveryRounds; ++round) {
-    FlushPairs();
     if (m_events.empty()) break;
     std::vector<QueuedEvent> batch;
     batch.swap(m_events);

@@ -175,6 +175,7 @@ class PhysicsWorld {
   void OnFixtureContact(b2Contact* contact, int delta);
   void MarkDirty(PairState& pair, uint64_t key);
   void FlushPairs();
+  bool InTypeChangeGrace(const PairState& pair) const;
   void EndPairsOf(Collider2D* collider, bool queueExits);
   void GatherContacts(const PairState& pair, std::vector<RawContact>& out) const;
   void SensorPass();
