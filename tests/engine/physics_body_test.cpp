@@ -309,6 +309,12 @@ TEST(PolygonSplitting, DegenerateGeometryMakesNoFixtures) {
   EXPECT_EQ(c->FixtureCount(), 1u);
   c->SetSize({1, 3});
   EXPECT_EQ(c->FixtureCount(), 3u);
+  // A mirrored owner hands sizes in negative: they count by magnitude.
+  Collider2D* mirrored = b->AddCollider(ColliderDef::Box({-2, 1}, {10, 0}));
+  EXPECT_EQ(mirrored->FixtureCount(), 1u);
+  EXPECT_EQ(world.OverlapPoint({10.9f, 0}), mirrored);
+  c->SetSize({-1, 3});
+  EXPECT_EQ(c->FixtureCount(), 3u);
   EXPECT_FALSE(world.OverlapPoint({5, 5}));
 }
 

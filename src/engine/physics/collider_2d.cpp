@@ -100,27 +100,30 @@ void Collider2D::CreateFixtures() {
   const PhysVec2 off = m_def.offset;
 
   switch (m_def.shape) {
+    // Sizes and radii count by magnitude: a mirrored owner hands them in negative.
     case ColliderShape::Box: {
-      if (!(m_def.size.x > 0.0f) || !(m_def.size.y > 0.0f)) break;
+      const float w = std::fabs(m_def.size.x), h = std::fabs(m_def.size.y);
+      if (!(w > 0.0f) || !(h > 0.0f)) break;
       b2PolygonShape box;
-      box.SetAsBox(std::max(kMinExtent, m_def.size.x * 0.5f),
-                   std::max(kMinExtent, m_def.size.y * 0.5f), ToB2(off), 0.0f);
+      box.SetAsBox(std::max(kMinExtent, w * 0.5f), std::max(kMinExtent, h * 0.5f), ToB2(off),
+                   0.0f);
       add(box);
       break;
     }
     case ColliderShape::Circle: {
-      if (!(m_def.radius > 0.0f)) break;
+      const float r = std::fabs(m_def.radius);
+      if (!(r > 0.0f)) break;
       b2CircleShape circle;
       circle.m_p = ToB2(off);
-      circle.m_radius = m_def.radius;
+      circle.m_radius = r;
       add(circle);
       break;
     }
     case ColliderShape::Capsule: {
       // A box between two circles; when the length does not exceed the width it is one circle.
       const bool vertical = m_def.direction == CapsuleDirection::Vertical;
-      const float width = vertical ? m_def.size.x : m_def.size.y;   // across the capsule
-      const float length = vertical ? m_def.size.y : m_def.size.x;  // along it
+      const float width = std::fabs(vertical ? m_def.size.x : m_def.size.y);   // across
+      const float length = std::fabs(vertical ? m_def.size.y : m_def.size.x);  // along
       if (!(width > 0.0f) || !(length > 0.0f)) break;
       const float radius = width * 0.5f;
       const float half = std::max(0.0f, (length - width) * 0.5f);
