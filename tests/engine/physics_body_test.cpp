@@ -383,3 +383,40 @@ TEST(PhysicsBodies, TeleportingWakesSoThatNewTouchesAreSeen) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace physics_test;
+
+TEST(PhysicsJoints, DestroyingTheJointAndItsBodyFromTheBreakHandlerIsSafe) {
+  PhysicsWorld world;
+  std::vector<PhysicsBody*> weights;
+  for (int i = 0; i < 3; ++i) {
+    PhysicsBody* w = MakeBody(world, BodyType::Dynamic, {2.0f * i, -1});
+    w->AddCollider(ColliderDef::Box({0.5f, 0.5f}));
+    w->SetMass(10.0f);
+    HingeJointDef jd;
+    jd.body = w;
+    jd.anchor = {0, 1};
+    jd.connectedAnchor = {2.0f * i, 0};
+    jd.breakForce = 20.0f;
+    world.CreateHingeJoint(jd);
+    weights.push_back(w);
+  }
+  int breaks = 0;
+  world.SetJointBreakHandler([&](HingeJoint2D& j) {
+    ++breaks;
+    PhysicsBody* body = j.Body();
+    world.DestroyJoint(&j);
+    world.DestroyBody(body);
+    EXPECT_EQ(world.Joints().size(), 3u);  // deferred until delivery ends
+  });
+  RunSteps(world, 5);
+  EXPECT_EQ(breaks, 3);
+  EXPECT_TRUE(world.Joints().empty());
+  EXPECT_TRUE(world.Bodies().empty());
+  RunSteps(world, 5);
+}
+
+}  // namespace
