@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -210,6 +211,29 @@ void BM_StageStepBox2DAlone(benchmark::State& state) {
   benchmark::DoNotOptimize(stage.world.GetContactCount());
 }
 BENCHMARK(BM_StageStepBox2DAlone)->Unit(benchmark::kMicrosecond);
+
+// Both worlds stepped alternately in one loop, so that load on the machine hits them alike;
+// reports each one's mean step and the ratio (target: at most 1.3).
+void BM_StageStepRatio(benchmark::State& state) {
+  OurStage ours;
+  RawStage raw;
+  using Clock = std::chrono::steady_clock;
+  double oursTime = 0, rawTime = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    ours.Step();
+    auto t1 = Clock::now();
+    raw.Step();
+    auto t2 = Clock::now();
+    oursTime += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    rawTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = oursTime / n;
+  state.counters["box2d_us"] = rawTime / n;
+  state.counters["ratio"] = rawTime > 0 ? oursTime / rawTime : 0.0;
+}
+BENCHMARK(BM_StageStepRatio)->Unit(benchmark::kMicrosecond);
 
 // The character probes of one step: three ground lines for every capsule.
 void BM_GroundProbesOurLayer(benchmark::State& state) {

@@ -30,7 +30,9 @@ bool PositionDiffers(PhysVec2 a, PhysVec2 b) {
 }
 
 bool RotationDiffers(float a, float b) {
-  float d = std::fmod(std::fabs(a - b), 360.0f);
+  float d = std::fabs(a - b);
+  if (d <= 1e-3f) return false;
+  d = std::fmod(d, 360.0f);
   return std::min(d, 360.0f - d) > 1e-3f;
 }
 
@@ -194,6 +196,7 @@ void PhysicsBody::SetPoseFromTransform(PhysVec2 position, float degrees) {
 }
 
 bool PhysicsBody::SyncFromPose(PhysVec2 position, float degrees) {
+  if (m_hasSyncedPose && position == m_syncedPos && degrees == m_syncedRot) return false;
   if (m_hasSyncedPose && !PositionDiffers(position, m_syncedPos) &&
       !RotationDiffers(degrees, m_syncedRot))
     return false;
@@ -209,6 +212,7 @@ bool PhysicsBody::SyncFromPose(PhysVec2 position, float degrees) {
 
 void PhysicsBody::WritePoseIfMoved() {
   if (!m_writer || m_type == BodyType::Static || !m_simulated || m_pendingDestroy) return;
+  if (m_hasSyncedPose && !m_b2->IsAwake()) return;  // asleep: has not moved
   PhysVec2 pos = Position();
   float rot = Rotation();
   if (m_hasSyncedPose && !PositionDiffers(pos, m_syncedPos) && !RotationDiffers(rot, m_syncedRot))
