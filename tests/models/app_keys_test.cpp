@@ -39,7 +39,10 @@ protected:
             else ::unsetenv(name.c_str());
         }
         AppModel::SetKeyOverrides(std::nullopt, std::nullopt);
-        AppModel::SetDataDirectory(tmp);  // never leave the store pointing at a removed folder's parent
+        // The data directory stays at the removed temporary folder: a later test
+        // that forgets to set its own fails to write instead of writing into the
+        // real home.
+        AppModel::SetDataDirectory(tmp);
         std::error_code ec;
         fs::remove_all(tmp, ec);
     }
