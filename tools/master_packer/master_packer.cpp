@@ -50,13 +50,14 @@ bool IsTableName(const std::string& name) {
     });
 }
 
-const char* TypeName(const Json& v) {
+// The kind of a JSON value, with its article, for error messages.
+const char* KindOf(const Json& v) {
     if (v.is_null()) return "null";
-    if (v.is_boolean()) return "boolean";
-    if (v.is_number()) return "number";
-    if (v.is_string()) return "string";
-    if (v.is_array()) return "array";
-    return "object";
+    if (v.is_boolean()) return "a boolean";
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "a string";
+    if (v.is_array()) return "an array";
+    return "an object";
 }
 
 Table ReadTable(const fs::path& file) {
@@ -74,10 +75,10 @@ Table ReadTable(const fs::path& file) {
         throw PackError(table.source + ": cannot be read: " + e.what());
     }
     if (!doc.is_array())
-        throw PackError(table.source + ": must be a JSON array of record objects, not a " + TypeName(doc));
+        throw PackError(table.source + ": must be a JSON array of record objects, not " + KindOf(doc));
     for (std::size_t i = 0; i < doc.size(); ++i) {
         if (!doc[i].is_object())
-            throw PackError(table.source + ": record " + std::to_string(i) + " is a " + TypeName(doc[i]) +
+            throw PackError(table.source + ": record " + std::to_string(i) + " is " + KindOf(doc[i]) +
                             ", not an object");
     }
     table.json = doc.dump(-1, ' ', false, Json::error_handler_t::strict);
