@@ -8,6 +8,9 @@
 #ifndef BLOCKRUN_ASSETS_DIR
 #define BLOCKRUN_ASSETS_DIR "assets"
 #endif
+#ifndef BLOCKRUN_GEN_ASSETS_DIR
+#define BLOCKRUN_GEN_ASSETS_DIR ""
+#endif
 
 namespace engine {
 
@@ -20,9 +23,10 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
-ResourceStore::ResourceStore() : m_Root(BLOCKRUN_ASSETS_DIR) {}
+ResourceStore::ResourceStore() : m_Root(BLOCKRUN_ASSETS_DIR), m_GeneratedRoot(BLOCKRUN_GEN_ASSETS_DIR) {}
 
-ResourceStore::ResourceStore(std::string root) : m_Root(std::move(root)) {}
+ResourceStore::ResourceStore(std::string root, std::string generatedRoot)
+    : m_Root(std::move(root)), m_GeneratedRoot(std::move(generatedRoot)) {}
 
 ResourceStore& ResourceStore::Shared() {
     static ResourceStore shared;
@@ -30,6 +34,8 @@ ResourceStore& ResourceStore::Shared() {
 }
 
 void ResourceStore::SetRoot(std::string root) { m_Root = std::move(root); }
+
+void ResourceStore::SetGeneratedRoot(std::string root) { m_GeneratedRoot = std::move(root); }
 
 bool ResourceStore::IsAcceptablePath(const std::string& path) {
     if (path.empty() || path.front() == '/') return false;
@@ -50,7 +56,14 @@ std::optional<std::string> ResourceStore::ResolveFile(const std::string& path,
         DebugLogError("resource path refused: \"" + path + "\"");
         return std::nullopt;
     }
-    std::string base = m_Root;
+    if (auto found = ResolveIn(m_Root, path, extensions)) return found;
+    if (!m_GeneratedRoot.empty()) return ResolveIn(m_GeneratedRoot, path, extensions);
+    return std::nullopt;
+}
+
+std::optional<std::string> ResourceStore::ResolveIn(const std::string& root, const std::string& path,
+                                                    std::initializer_list<const char*> extensions) const {
+    std::string base = root;
     if (!base.empty() && base.back() != '/') base.push_back('/');
     base += path;
     for (const char* ext : extensions) {
