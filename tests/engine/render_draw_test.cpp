@@ -266,3 +266,56 @@ TEST_F(Screen, SavePngRoundTrip) {
     EXPECT_THROW(Texture::Load("/nonexistent/none.png"), std::runtime_error);
     EXPECT_FALSE(display.SavePNG("/nonexistent/dir/x.png"));
 }
+
+TEST_F(Screen, SharedEdgesBlendOnceAndBlendModesFollowSdl) {
+    // A half-transparent quad made of two triangles, rotated so the shared edge
+    // runs diagonally through pixel centres: every covered pixel gets one blend.
+    Mesh m;
+    m.vertices = {{4, 4}, {28, 4}, {28, 28}, {4, 28}};
+    m.triangles = {0, 1, 2, 0, 2, 3};
+    DrawParams half = Col(RColor(1, 1, 1, 0.5f));
+    half.transform = RMat::Translate(16, 16) * RMat::Rotate(30) * RMat::Translate(-16, -16);
+    r.DrawMesh(m, nullptr, half);
+    int covered = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            RGBA8 p = At(x, y);
+            if (p.r == 0) continue;
+            ++covered;
+            EXPECT_NEAR(p.r, 128, 2) << x << "," << y;
+        }
+    EXPECT_NEAR(covered, 24 * 24, 40);
+
+    // Additive adds, none replaces (alpha included).
+    r.BeginFrame(RColor(0.25f, 0, 0, 1));
+    DrawParams add = Col(RColor(0.5f, 0, 0, 1));
+    add.blend = BlendMode::Additive;
+    r.DrawRect({0, 0, 8, 8}, add);
+    DrawParams none = Col(RColor(0, 1, 0, 0.5f));
+    none.blend = BlendMode::None;
+    r.DrawRect({8, 0, 8, 8}, none);
+    EXPECT_NEAR(At(2, 2).r, 191, 2);
+    EXPECT_EQ(At(10, 2), (RGBA8{0, 255, 0, 128}));
+}
+
+TEST_F(Screen, TintedAndRotatedTexturedDrawsKeepTheirTexels) {
+    // A 4x4 texture with one colour per quadrant, drawn tinted and turned 45 degrees.
+    Texture tex(4, 4);
+    tex.setFilterMode(FilterMode::Point);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            tex.SetPixel32(x, y, x < 2 ? (y < 2 ? RGBA8{255, 0, 0, 255} : RGBA8{0, 255, 0, 255})
+                                       : (y < 2 ? RGBA8{0, 0, 255, 255} : RGBA8{255, 255, 255, 255}));
+    tex.Upload();
+    Sprite s = Sprite::Create(&tex, {0, 0, 4, 4}, {0.5f, 0.5f}, 0.25f);  // 16x16 units
+    DrawParams p;
+    p.color = RColor(0.5f, 1, 1);
+    p.transform = RMat::TRS({16, 16}, 45, {1, 1});
+    r.DrawSprite(s, p);
+    // After a 45 degree turn the quadrants sit below, right, above and left of the centre.
+    EXPECT_EQ(At(16, 9), (RGBA8{128, 0, 0, 255}));     // bottom-left texels (red)
+    EXPECT_EQ(At(23, 16), (RGBA8{0, 0, 255, 255}));    // bottom-right (blue)
+    EXPECT_EQ(At(16, 23), (RGBA8{128, 255, 255, 255}));  // top-right (white, tinted)
+    EXPECT_EQ(At(9, 16), (RGBA8{0, 255, 0, 255}));     // top-left (green)
+    EXPECT_EQ(At(2, 2), kBlack);
+}

@@ -46,6 +46,7 @@ OffscreenDisplay::OffscreenDisplay(int width, int height) {
         throw std::runtime_error(std::string("cannot create software renderer: ") + SDL_GetError());
     }
     renderer_ = std::make_unique<Renderer>(sdl_, width, height, nullptr);
+    renderer_->SetDirectSurface(surface_);
 }
 
 OffscreenDisplay::~OffscreenDisplay() {

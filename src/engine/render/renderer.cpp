@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/render/soft_raster.h"
+
 namespace engine {
 
 namespace {
@@ -260,7 +262,35 @@ void Renderer::Execute() {
         } else {
             SDL_SetRenderDrawBlendMode(sdl_, ToSdl(first.blend));
         }
-        if (first.quad && DrawQuad(first)) {
+        bool rasterise = direct_ && !target_ && !output_ && !(first.tex && first.tex->isRenderTarget());
+        // SDL's own copy is the fastest for plain quads it can blit without colour
+        // modulation; tinted, point-scaled and non-rectangular geometry is ours.
+        if (rasterise && first.quad && first.tex) {
+            const SDL_Vertex* v = &verts_[first.firstVertex];
+            const SDL_Color& col = v[0].color;
+            bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+            float w = std::fabs(v[1].position.x - v[0].position.x) + std::fabs(v[1].position.y - v[0].position.y);
+            float texels = std::fabs(v[1].tex_coord.x - v[0].tex_coord.x) * float(first.tex->width());
+            bool unscaled = std::fabs(w - texels) < 0.01f;
+            if (plain && (first.tex->filterMode() == FilterMode::Linear || unscaled)) rasterise = false;
+        }
+        if (rasterise) {
+            SDL_RenderFlush(sdl_);  // earlier copies land first
+            RasterTarget rt{static_cast<uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
+            RasterTexture tx;
+            if (first.tex) {
+                tx.pixels = first.tex->drawnPixels().data();
+                tx.width = first.tex->width();
+                tx.height = first.tex->height();
+                tx.linear = first.tex->filterMode() == FilterMode::Linear;
+            }
+            const SDL_Rect* clip = first.clip >= 0 ? &clips_[first.clip] : nullptr;
+            for (size_t k = i; k < j; ++k) {
+                const Cmd& c = cmds_[order_[k]];
+                RasterTriangles(rt, clip, &verts_[c.firstVertex], &indices_[c.firstIndex], static_cast<int>(c.indexCount),
+                                first.tex ? &tx : nullptr, first.blend);
+            }
+        } else if (first.quad && DrawQuad(first)) {
             // drawn as a copy
         } else if (j == i + 1) {
             SDL_RenderGeometry(sdl_, native, &verts_[first.firstVertex], static_cast<int>(first.vertexCount),
@@ -281,6 +311,7 @@ void Renderer::Execute() {
         ++backendCalls_;
         i = j;
     }
+    SDL_RenderFlush(sdl_);
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }

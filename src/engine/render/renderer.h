@@ -113,6 +113,10 @@ public:
     // Fills a render target's CPU buffer with what was drawn into it.
     void ReadTexture(Texture& renderTarget);
 
+    // Lets triangles be drawn straight into `surface` (RGBA32, the renderer's own
+    // output) by the CPU rasteriser. Used by the offscreen display.
+    void SetDirectSurface(SDL_Surface* surface) { direct_ = surface; }
+
     // Draw statistics of the last flushes (calls to the backend).
     int backendCalls() const { return backendCalls_; }
 
@@ -143,6 +147,7 @@ private:
     bool framePasses_ = false;
     bool inFrame_ = false;
     bool software_ = false;
+    SDL_Surface* direct_ = nullptr;
     Camera camera_;
     RMat view_;
     RColor light_ = RColor::White();

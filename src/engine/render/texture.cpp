@@ -45,6 +45,7 @@ void Texture::setFilterMode(FilterMode f) {
 
 void Texture::SetPixel32(int x, int y, RGBA8 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    BeforeWrite();
     pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x] = c;
 }
 
@@ -58,6 +59,7 @@ RColor Texture::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor()
 
 void Texture::Fill(const RColor& c) {
     RGBA8 v = RGBA8::From(c);
+    BeforeWrite();
     for (auto& p : pixels_) p = v;
 }
 

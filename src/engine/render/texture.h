@@ -54,11 +54,23 @@ public:
     // Replaces every pixel, rows bottom to top (width*height entries).
     void SetPixels(const std::vector<RGBA8>& pixels);
     // Makes the CPU buffer the picture that draws.
-    void Upload() { ++version_; }
+    void Upload() {
+        ++version_;
+        writtenSinceUpload_ = false;
+        snapshotValid_ = false;
+    }
 
     // Raw rows, top row first, RGBA bytes (for the backend and for saving).
     const std::vector<RGBA8>& rowsTopDown() const { return pixels_; }
-    std::vector<RGBA8>& mutableRowsTopDown() { return pixels_; }
+    std::vector<RGBA8>& mutableRowsTopDown() {
+        BeforeWrite();
+        return pixels_;
+    }
+    // The pixels as of the last Upload, rows top first (for drawing on the CPU).
+    const std::vector<RGBA8>& drawnPixels() {
+        cpuDrawn_ = true;
+        return snapshotValid_ ? snapshot_ : pixels_;
+    }
 
     // The renderer's copy, created or refreshed when needed. Backend use only.
     // Texel (x, y) of the copy is row y from the top; the copy may be one texel
@@ -69,12 +81,22 @@ public:
     int nativeHeight() const { return height_ + (padded_ ? 1 : 0); }
 
 private:
+    // Keeps the uploaded picture for CPU drawing when the buffer changes before the next Upload.
+    void BeforeWrite() {
+        if (cpuDrawn_ && !writtenSinceUpload_) {
+            snapshot_ = pixels_;
+            snapshotValid_ = true;
+        }
+        writtenSinceUpload_ = true;
+    }
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;
     std::string name_;
     FilterMode filter_ = FilterMode::Linear;
     WrapMode wrap_ = WrapMode::Clamp;
     std::vector<RGBA8> pixels_;  // top row first
+    std::vector<RGBA8> snapshot_;
+    bool snapshotValid_ = false, writtenSinceUpload_ = false, cpuDrawn_ = false;
     unsigned version_ = 1;
     unsigned nativeVersion_ = 0;
     SDL_Texture* native_ = nullptr;
