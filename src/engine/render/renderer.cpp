@@ -272,7 +272,11 @@ void Renderer::Execute() {
             float w = std::fabs(v[1].position.x - v[0].position.x) + std::fabs(v[1].position.y - v[0].position.y);
             float texels = std::fabs(v[1].tex_coord.x - v[0].tex_coord.x) * float(first.tex->width());
             bool unscaled = std::fabs(w - texels) < 0.01f;
-            if (plain && (first.tex->filterMode() == FilterMode::Linear || unscaled)) rasterise = false;
+            // Flipped or turned copies take SDL's slow path (a temporary surface each).
+            bool upright = v[0].position.y == v[1].position.y &&
+                           (v[1].position.x - v[0].position.x) * (v[1].tex_coord.x - v[0].tex_coord.x) > 0 &&
+                           (v[3].position.y - v[0].position.y) * (v[3].tex_coord.y - v[0].tex_coord.y) > 0;
+            if (plain && upright && (first.tex->filterMode() == FilterMode::Linear || unscaled)) rasterise = false;
         }
         if (rasterise) {
             SDL_RenderFlush(sdl_);  // earlier copies land first
