@@ -110,6 +110,30 @@ TEST(Skinning, VertexFollowsItsBonesByWeight) {
     EXPECT_NEAR(out[0].y, 3, 1e-5);
 }
 
+TEST(Skinning, DrawnMeshFollowsTheMovedBone) {
+    // A quad whose right half hangs on bone 1; moving that bone up 10 pixels
+    // lifts only the right side.
+    Mesh m;
+    m.vertices = {{4, 4}, {16, 4}, {28, 4}, {28, 12}, {16, 12}, {4, 12}};
+    m.triangles = {0, 1, 4, 0, 4, 5, 1, 2, 3, 1, 3, 4};
+    BoneWeight a, b;
+    a.weight = {1, 0, 0, 0};
+    b.boneIndex = {1, 0, 0, 0};
+    b.weight = {1, 0, 0, 0};
+    m.boneWeights = {a, a, b, b, a, a};
+    m.bindposes = {RMat::Identity(), RMat::Identity()};
+    OffscreenDisplay d(32, 32);
+    d.renderer().BeginFrame(RColor::Black());
+    DrawParams p;
+    p.color = RColor(0, 1, 0);
+    d.renderer().DrawSkinnedMesh(m, {RMat::Identity(), RMat::Translate(0, 10)}, nullptr, p);
+    d.renderer().EndFrame();
+    EXPECT_EQ(d.ReadPixel(6, 8).g, 255);    // left half in place
+    EXPECT_EQ(d.ReadPixel(6, 18).g, 0);
+    EXPECT_EQ(d.ReadPixel(27, 18).g, 255);  // right edge lifted
+    EXPECT_EQ(d.ReadPixel(27, 6).g, 0);
+}
+
 TEST(Mesh, ValidateRejectsMismatchedArrays) {
     Mesh m;
     m.vertices = {{0, 0}, {1, 0}, {0, 1}};

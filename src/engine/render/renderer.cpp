@@ -469,6 +469,13 @@ void Renderer::DrawMesh(const Mesh& mesh, const std::vector<RVec2>& positions, T
                   p);
 }
 
+void Renderer::DrawSkinnedMesh(const Mesh& mesh, const std::vector<RMat>& bones, Texture* texture,
+                               const DrawParams& p) {
+    thread_local std::vector<RVec2> skinned;
+    SkinVertices(mesh, bones, skinned);
+    DrawMesh(mesh, skinned, texture, p);
+}
+
 void Renderer::DrawRect(RRect r, const DrawParams& p) {
     RVec2 pos[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};

@@ -91,6 +91,8 @@ public:
     void DrawMesh(const Mesh& mesh, Texture* texture, const DrawParams& p);
     // Positions given separately (for skinned results); other arrays from `mesh`.
     void DrawMesh(const Mesh& mesh, const std::vector<RVec2>& positions, Texture* texture, const DrawParams& p);
+    // Skins `mesh` with this frame's bone matrices (bone local -> mesh space) and draws it.
+    void DrawSkinnedMesh(const Mesh& mesh, const std::vector<RMat>& bones, Texture* texture, const DrawParams& p);
     void DrawRect(RRect worldRect, const DrawParams& p);
     // A texture over an axis-aligned world rectangle with a uv rectangle.
     void DrawTexture(Texture* texture, RRect worldRect, RRect uv, const DrawParams& p);
