@@ -118,6 +118,38 @@ void Span(const SpanArgs& s) {
             return;
         }
     }
+    if constexpr (Linear && Textured && Flat) {
+        // Along a texture row (axis-aligned quads): the two source rows and their
+        // weight are fixed for the whole span.
+        if (dv == 0) {
+            int fy = v - 128;
+            int y0 = fy >> 8;
+            uint32_t wy = static_cast<uint32_t>(fy & 255);
+            int y1 = std::clamp(y0 + 1, 0, th - 1);
+            y0 = std::clamp(y0, 0, th - 1);
+            const uint32_t* row0 = tp + static_cast<size_t>(y0) * tw;
+            const uint32_t* row1 = tp + static_cast<size_t>(y1) * tw;
+            auto lerp2 = [](uint32_t p, uint32_t q, uint32_t w) {
+                uint32_t rb = ((p & 0x00FF00FF) * (256 - w) + (q & 0x00FF00FF) * w) >> 8;
+                uint32_t ga = (((p >> 8) & 0x00FF00FF) * (256 - w) + ((q >> 8) & 0x00FF00FF) * w) >> 8;
+                return (rb & 0x00FF00FF) | ((ga & 0x00FF00FF) << 8);
+            };
+            int fx = u - 128;
+            for (int i = 0; i < s.count; ++i, ++px, fx += du) {
+                int x0 = fx >> 8;
+                uint32_t wx = static_cast<uint32_t>(fx & 255);
+                int x1 = std::clamp(x0 + 1, 0, tw - 1);
+                x0 = std::clamp(x0, 0, tw - 1);
+                uint32_t t = lerp2(lerp2(row0[x0], row0[x1], wx), lerp2(row1[x0], row1[x1], wx), wy);
+                uint32_t tr = t & 0xFF, tg = (t >> 8) & 0xFF, tb = (t >> 16) & 0xFF, ta = t >> 24;
+                if (white)
+                    Put<M>(px, tr, tg, tb, ta);
+                else
+                    Put<M>(px, Mul8(cr0, tr), Mul8(cg0, tg), Mul8(cb0, tb), Mul8(ca0, ta));
+            }
+            return;
+        }
+    }
     for (int i = 0; i < s.count; ++i, ++px) {
         uint32_t cr = cr0, cg = cg0, cb = cb0, ca = ca0;
         if constexpr (!Flat) {
