@@ -1,0 +1,98 @@
+#pragma once
+// Where frames go: a real portrait window or an offscreen surface.
+// Both give a Renderer whose output is the logical screen (640 wide by default).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_types.h"
+#include "engine/render/renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class EventPump;
+
+class Display {
+public:
+    virtual ~Display() = default;
+    Renderer& renderer() { return *renderer_; }
+    // Logical size in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Size of the physical screen the game runs on (window size for the window display).
+    virtual int screenWidth() const { return width_; }
+    virtual int screenHeight() const { return height_; }
+    virtual bool isHeadless() const = 0;
+    // Shows the finished frame (offscreen: nothing to do).
+    virtual void Present() = 0;
+
+    // The last finished frame, rows top first.
+    virtual std::vector<RGBA8> ReadFrame();
+    // One pixel of the last frame, origin bottom-left.
+    virtual RGBA8 ReadPixel(int x, int y);
+    // Writes the last frame as PNG; false (with a log line) on failure.
+    bool SavePNG(const std::string& path);
+
+protected:
+    int width_ = 0, height_ = 0;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+// Software rendering on a surface. Needs no video driver or display server.
+class OffscreenDisplay : public Display {
+public:
+    OffscreenDisplay(int width, int height);
+    ~OffscreenDisplay() override;
+    bool isHeadless() const override { return true; }
+    void Present() override {}
+    std::vector<RGBA8> ReadFrame() override;
+    RGBA8 ReadPixel(int x, int y) override;
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+};
+
+struct WindowOptions {
+    std::string title = "blockrun";
+    int logicalWidth = 640;
+    int windowWidth = 0;   // 0: 450x800, or 80% of the screen height when that is smaller
+    int windowHeight = 0;
+    bool forceSoftware = false;
+};
+
+// A portrait window. The frame is drawn at the logical size into a texture and
+// scaled to fit the window (letterboxed) when presented.
+class WindowDisplay : public Display {
+public:
+    explicit WindowDisplay(const WindowOptions& options = {});
+    ~WindowDisplay() override;
+    bool isHeadless() const override { return false; }
+    int screenWidth() const override { return windowW_; }
+    int screenHeight() const override { return windowH_; }
+    void Present() override;
+    bool isSoftware() const { return software_; }
+    // Window coordinates (origin top-left) to logical screen coordinates (origin bottom-left).
+    RVec2 WindowToLogical(float wx, float wy) const;
+    // Wires the pump's coordinate conversion to this window.
+    void Attach(EventPump& pump) const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    SDL_Texture* logical_ = nullptr;
+    int windowW_ = 0, windowH_ = 0;
+    bool software_ = false;
+};
+
+// Where a w x h picture goes inside a dw x dh area, scaled to fit and centred.
+RRect FitRect(float w, float h, float dw, float dh);
+// The default window size for a screen of usable height screenH (0: unknown).
+void DefaultWindowSize(int screenW, int screenH, int& outW, int& outH);
+
+}  // namespace engine

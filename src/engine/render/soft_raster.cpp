@@ -1,0 +1,366 @@
+#include "engine/render/soft_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+inline uint32_t Mul8(uint32_t a, uint32_t b) {  // a*b/255, rounded
+    uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline int FloorInt(float v) {
+    int i = static_cast<int>(v);
+    return i - (static_cast<float>(i) > v);
+}
+
+// Bilinear between the four nearest texel centres, 8-bit weights. fx and fy
+// are texel coordinates times 256.
+inline __attribute__((always_inline)) RGBA8 SampleFixed(const uint32_t* px, int w, int h, int fx, int fy) {
+    fx -= 128;
+    fy -= 128;
+    int x0 = fx >> 8, y0 = fy >> 8;  // arithmetic shift floors
+    uint32_t wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
+    int x1 = std::clamp(x0 + 1, 0, w - 1), y1 = std::clamp(y0 + 1, 0, h - 1);
+    x0 = std::clamp(x0, 0, w - 1);
+    y0 = std::clamp(y0, 0, h - 1);
+    const uint32_t* row0 = px + static_cast<size_t>(y0) * w;
+    const uint32_t* row1 = px + static_cast<size_t>(y1) * w;
+    uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
+    // Mix red+blue and green+alpha two channels at a time.
+    auto lerp2 = [](uint32_t p, uint32_t q, uint32_t w) {
+        uint32_t rb = ((p & 0x00FF00FF) * (256 - w) + (q & 0x00FF00FF) * w) >> 8;
+        uint32_t ga = (((p >> 8) & 0x00FF00FF) * (256 - w) + ((q >> 8) & 0x00FF00FF) * w) >> 8;
+        return (rb & 0x00FF00FF) | ((ga & 0x00FF00FF) << 8);
+    };
+    uint32_t m = lerp2(lerp2(a, b, wx), lerp2(c, d, wx), wy);
+    return {uint8_t(m), uint8_t(m >> 8), uint8_t(m >> 16), uint8_t(m >> 24)};
+}
+
+inline RGBA8 Sample(const RasterTexture& t, float u, float v) {
+    return SampleFixed(reinterpret_cast<const uint32_t*>(t.pixels), t.width, t.height,
+                       static_cast<int>(u * float(t.width) * 256.0f), static_cast<int>(v * float(t.height) * 256.0f));
+}
+
+struct SpanArgs {
+    uint32_t* px;
+    int count;
+    float* f;            // u, v, r, g, b, a at the first pixel
+    const float* dfdx;   // their steps per pixel
+    const RasterTexture* tex;
+    float tw, th;
+    SDL_Color flatColor;
+};
+
+// Pixels are RGBA bytes in memory: r is the lowest byte of the little-endian word.
+inline __attribute__((always_inline)) uint32_t Pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+template <BlendMode M>
+inline __attribute__((always_inline)) void Put(uint32_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if constexpr (M == BlendMode::None) {
+        *d = Pack(r, g, b, a);
+    } else if constexpr (M == BlendMode::Additive) {
+        uint32_t o = *d;
+        uint32_t nr = std::min<uint32_t>(255, (o & 0xFF) + Mul8(r, a));
+        uint32_t ng = std::min<uint32_t>(255, ((o >> 8) & 0xFF) + Mul8(g, a));
+        uint32_t nb = std::min<uint32_t>(255, ((o >> 16) & 0xFF) + Mul8(b, a));
+        *d = Pack(nr, ng, nb, o >> 24);
+    } else {
+        if (a == 0) return;
+        if (a == 255) {
+            *d = Pack(r, g, b, 255);
+            return;
+        }
+        uint32_t o = *d, ia = 255 - a;
+        *d = Pack(Mul8(r, a) + Mul8(o & 0xFF, ia), Mul8(g, a) + Mul8((o >> 8) & 0xFF, ia),
+                  Mul8(b, a) + Mul8((o >> 16) & 0xFF, ia), a + Mul8(o >> 24, ia));
+    }
+}
+
+template <BlendMode M, bool Textured, bool Linear, bool Flat>
+void Span(const SpanArgs& s) {
+    // Texture coordinates step in 16.16 fixed point of texel units (times 256
+    // for the bilinear sampler's 8-bit weights): integer steps keep the loop short.
+    const float scaleU = Linear ? s.tw * 256.0f : s.tw * 65536.0f;
+    const float scaleV = Linear ? s.th * 256.0f : s.th * 65536.0f;
+    auto fix = [](float v) {
+        return static_cast<int32_t>(std::clamp(v, -2.0e9f, 2.0e9f));
+    };
+    int32_t u = fix(s.f[0] * scaleU), v = fix(s.f[1] * scaleV);
+    const int32_t du = fix(s.dfdx[0] * scaleU), dv = fix(s.dfdx[1] * scaleV);
+    float fr = s.f[2], fg = s.f[3], fb = s.f[4], fa = s.f[5];
+    const float dr = s.dfdx[2], dg = s.dfdx[3], db = s.dfdx[4], dA = s.dfdx[5];
+    const uint32_t cr0 = s.flatColor.r, cg0 = s.flatColor.g, cb0 = s.flatColor.b, ca0 = s.flatColor.a;
+    const bool white = cr0 == 255 && cg0 == 255 && cb0 == 255 && ca0 == 255;
+    const uint32_t* tp = Textured ? reinterpret_cast<const uint32_t*>(s.tex->pixels) : nullptr;
+    const int tw = Textured ? s.tex->width : 0, th = Textured ? s.tex->height : 0;
+    uint32_t* px = s.px;
+    if constexpr (Linear && Textured) {
+        // One texel per pixel on texel centres along a texture row: bilinear
+        // equals nearest, so unscaled sprites and text take the short path.
+        float tu = s.f[0] * s.tw, tv = s.f[1] * s.th;
+        float du1 = s.dfdx[0] * s.tw, dv1 = s.dfdx[1] * s.th;
+        auto nearCentre = [](float t) {
+            float fr = t - static_cast<float>(FloorInt(t));
+            return fr > 0.5f - 1.0f / 512 && fr < 0.5f + 1.0f / 512;
+        };
+        if (std::fabs(dv1) < 1e-5f && std::fabs(std::fabs(du1) - 1.0f) < 1e-4f && nearCentre(tu) && nearCentre(tv)) {
+            RasterTexture nearest = *s.tex;
+            nearest.linear = false;
+            SpanArgs t = s;
+            t.tex = &nearest;
+            Span<M, true, false, Flat>(t);
+            return;
+        }
+    }
+    if constexpr (Linear && Textured && Flat) {
+        // Along a texture row (axis-aligned quads): the two source rows and their
+        // weight are fixed for the whole span.
+        if (dv == 0) {
+            int fy = v - 128;
+            int y0 = fy >> 8;
+            uint32_t wy = static_cast<uint32_t>(fy & 255);
+            int y1 = std::clamp(y0 + 1, 0, th - 1);
+            y0 = std::clamp(y0, 0, th - 1);
+            const uint32_t* row0 = tp + static_cast<size_t>(y0) * tw;
+            const uint32_t* row1 = tp + static_cast<size_t>(y1) * tw;
+            auto lerp2 = [](uint32_t p, uint32_t q, uint32_t w) {
+                uint32_t rb = ((p & 0x00FF00FF) * (256 - w) + (q & 0x00FF00FF) * w) >> 8;
+                uint32_t ga = (((p >> 8) & 0x00FF00FF) * (256 - w) + ((q >> 8) & 0x00FF00FF) * w) >> 8;
+                return (rb & 0x00FF00FF) | ((ga & 0x00FF00FF) << 8);
+            };
+            int fx = u - 128;
+            for (int i = 0; i < s.count; ++i, ++px, fx += du) {
+                int x0 = fx >> 8;
+                uint32_t wx = static_cast<uint32_t>(fx & 255);
+                int x1 = std::clamp(x0 + 1, 0, tw - 1);
+                x0 = std::clamp(x0, 0, tw - 1);
+                uint32_t t = lerp2(lerp2(row0[x0], row0[x1], wx), lerp2(row1[x0], row1[x1], wx), wy);
+                uint32_t tr = t & 0xFF, tg = (t >> 8) & 0xFF, tb = (t >> 16) & 0xFF, ta = t >> 24;
+                if (white)
+                    Put<M>(px, tr, tg, tb, ta);
+                else
+                    Put<M>(px, Mul8(cr0, tr), Mul8(cg0, tg), Mul8(cb0, tb), Mul8(ca0, ta));
+            }
+            return;
+        }
+    }
+    for (int i = 0; i < s.count; ++i, ++px) {
+        uint32_t cr = cr0, cg = cg0, cb = cb0, ca = ca0;
+        if constexpr (!Flat) {
+            cr = static_cast<uint32_t>(std::clamp(fr, 0.0f, 255.0f) + 0.5f);
+            cg = static_cast<uint32_t>(std::clamp(fg, 0.0f, 255.0f) + 0.5f);
+            cb = static_cast<uint32_t>(std::clamp(fb, 0.0f, 255.0f) + 0.5f);
+            ca = static_cast<uint32_t>(std::clamp(fa, 0.0f, 255.0f) + 0.5f);
+            fr += dr; fg += dg; fb += db; fa += dA;
+        }
+        if constexpr (Textured) {
+            uint32_t t;
+            if constexpr (Linear) {
+                RGBA8 q = SampleFixed(tp, tw, th, u, v);
+                t = Pack(q.r, q.g, q.b, q.a);
+            } else {
+                int tx = std::clamp(u >> 16, 0, tw - 1), ty = std::clamp(v >> 16, 0, th - 1);
+                t = tp[static_cast<size_t>(ty) * tw + tx];
+            }
+            u += du;
+            v += dv;
+            uint32_t tr = t & 0xFF, tg = (t >> 8) & 0xFF, tb = (t >> 16) & 0xFF, ta = t >> 24;
+            if (Flat && white)
+                Put<M>(px, tr, tg, tb, ta);
+            else
+                Put<M>(px, Mul8(cr, tr), Mul8(cg, tg), Mul8(cb, tb), Mul8(ca, ta));
+        } else {
+            Put<M>(px, cr, cg, cb, ca);
+        }
+    }
+}
+
+using SpanFn = void (*)(const SpanArgs&);
+
+template <BlendMode M>
+SpanFn PickSpan(bool textured, bool linear, bool flat) {
+    if (!textured) return flat ? &Span<M, false, false, true> : &Span<M, false, false, false>;
+    if (linear) return flat ? &Span<M, true, true, true> : &Span<M, true, true, false>;
+    return flat ? &Span<M, true, false, true> : &Span<M, true, false, false>;
+}
+
+SpanFn PickSpan(BlendMode m, bool textured, bool linear, bool flat) {
+    switch (m) {
+        case BlendMode::None: return PickSpan<BlendMode::None>(textured, linear, flat);
+        case BlendMode::Additive: return PickSpan<BlendMode::Additive>(textured, linear, flat);
+        default: return PickSpan<BlendMode::Alpha>(textured, linear, flat);
+    }
+}
+
+// Top-left rule for a counter-clockwise triangle in y-down coordinates
+// (positive area): an edge owns its pixels when it is a top or a left edge.
+inline bool TopLeft(float ax, float ay, float bx, float by) {
+    float dx = bx - ax, dy = by - ay;
+    return (dy == 0 && dx < 0) || dy > 0;
+}
+
+void Triangle(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const SDL_Vertex& A, const SDL_Vertex& B0,
+              const SDL_Vertex& C0, const RasterTexture* tex, BlendMode mode) {
+    const SDL_Vertex* pa = &A;
+    const SDL_Vertex* pb = &B0;
+    const SDL_Vertex* pc = &C0;
+    float area = (pb->position.x - pa->position.x) * (pc->position.y - pa->position.y) -
+                 (pb->position.y - pa->position.y) * (pc->position.x - pa->position.x);
+    if (area == 0 || !std::isfinite(area)) return;
+    if (area < 0) {
+        std::swap(pb, pc);
+        area = -area;
+    }
+    const float ax = pa->position.x, ay = pa->position.y, bx = pb->position.x, by = pb->position.y;
+    const float qx = pc->position.x, qy = pc->position.y;
+    int x0 = std::max(cx0, FloorInt(std::min({ax, bx, qx})));
+    int x1 = std::min(cx1 - 1, FloorInt(std::max({ax, bx, qx})) + 1);
+    int y0 = std::max(cy0, FloorInt(std::min({ay, by, qy})));
+    int y1 = std::min(cy1 - 1, FloorInt(std::max({ay, by, qy})) + 1);
+    if (x0 > x1 || y0 > y1) return;
+
+    // Edge functions: w0 opposite a (edge b->c), w1 opposite b (c->a), w2 opposite c (a->b);
+    // all are >= 0 inside. Each is linear: w = w(x0, y) + dx * (x - x0).
+    auto edge = [](float x0e, float y0e, float x1e, float y1e, float px, float py) {
+        return (x1e - x0e) * (py - y0e) - (y1e - y0e) * (px - x0e);
+    };
+    const float edx[3] = {-(qy - by), -(ay - qy), -(by - ay)};
+    const bool owns[3] = {TopLeft(bx, by, qx, qy), TopLeft(qx, qy, ax, ay), TopLeft(ax, ay, bx, by)};
+    const float inv = 1.0f / area;
+
+    // Attributes are planes over the screen: f = fa + (fb - fa) * w1/area + (fc - fa) * w2/area.
+    const bool flat = pa->color.r == pb->color.r && pa->color.g == pb->color.g && pa->color.b == pb->color.b &&
+                      pa->color.a == pb->color.a && pa->color.r == pc->color.r && pa->color.g == pc->color.g &&
+                      pa->color.b == pc->color.b && pa->color.a == pc->color.a;
+    float fa[6] = {pa->tex_coord.x, pa->tex_coord.y, float(pa->color.r), float(pa->color.g), float(pa->color.b), float(pa->color.a)};
+    float fb[6] = {pb->tex_coord.x, pb->tex_coord.y, float(pb->color.r), float(pb->color.g), float(pb->color.b), float(pb->color.a)};
+    float fc[6] = {pc->tex_coord.x, pc->tex_coord.y, float(pc->color.r), float(pc->color.g), float(pc->color.b), float(pc->color.a)};
+    float dfdx[6];
+    for (int k = 0; k < 6; ++k) dfdx[k] = ((fb[k] - fa[k]) * edx[1] + (fc[k] - fa[k]) * edx[2]) * inv;
+    const float tw = tex ? float(tex->width) : 0.0f, th = tex ? float(tex->height) : 0.0f;
+    const SpanFn span = PickSpan(mode, tex != nullptr, tex && tex->linear, flat);
+
+    for (int y = y0; y <= y1; ++y) {
+        float py = y + 0.5f, px0 = x0 + 0.5f;
+        float w[3] = {edge(bx, by, qx, qy, px0, py), edge(qx, qy, ax, ay, px0, py), edge(ax, ay, bx, by, px0, py)};
+        // The span of x where every edge function is inside: solve each edge for
+        // its crossing, then settle the ends with exact tests.
+        int xs = x0, xe = x1;
+        bool empty = false;
+        for (int k = 0; k < 3 && !empty; ++k) {
+            if (edx[k] == 0) {
+                if (w[k] < 0 || (w[k] == 0 && !owns[k])) empty = true;
+                continue;
+            }
+            float t = -w[k] / edx[k];  // steps from x0 where the edge crosses zero
+            if (!(t > -1e6f && t < 1e6f)) t = t > 0 ? 1e6f : -1e6f;
+            int ti = FloorInt(t);
+            if (edx[k] > 0) xs = std::max(xs, x0 + ti);
+            else xe = std::min(xe, x0 + ti + 1);
+        }
+        if (empty || xs > xe) continue;
+        auto inside = [&](int x) {
+            for (int k = 0; k < 3; ++k) {
+                float v = w[k] + edx[k] * float(x - x0);
+                if (v < 0 || (v == 0 && !owns[k])) return false;
+            }
+            return true;
+        };
+        while (xs <= xe && !inside(xs)) ++xs;
+        while (xe >= xs && !inside(xe)) --xe;
+        if (xs > xe) continue;
+        while (xs > x0 && inside(xs - 1)) --xs;
+        while (xe < x1 && inside(xe + 1)) ++xe;
+        float l1 = (w[1] + edx[1] * float(xs - x0)) * inv, l2 = (w[2] + edx[2] * float(xs - x0)) * inv;
+        float f[6];
+        for (int k = 0; k < 6; ++k) f[k] = fa[k] + (fb[k] - fa[k]) * l1 + (fc[k] - fa[k]) * l2;
+        uint32_t* px = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y) * tg.pitch) + xs;
+        SpanArgs sa{px, xe - xs + 1, f, dfdx, tex, tw, th, pa->color};
+        span(sa);
+    }
+}
+
+
+// Two triangles (a, b, c), (a, c, d) that make an axis-aligned rectangle with
+// flat colour and affine texture coordinates are filled row by row without
+// edge tests. Returns false when they don't.
+bool Rect(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const SDL_Vertex* verts, const int* idx,
+          const RasterTexture* tex, BlendMode mode) {
+    if (idx[3] != idx[0] || idx[4] != idx[2]) return false;
+    const SDL_Vertex &a = verts[idx[0]], &b = verts[idx[1]], &c = verts[idx[2]], &d = verts[idx[5]];
+    bool horiz = a.position.y == b.position.y && c.position.y == d.position.y && a.position.x == d.position.x &&
+                 b.position.x == c.position.x;
+    bool vert = a.position.x == b.position.x && c.position.x == d.position.x && a.position.y == d.position.y &&
+                b.position.y == c.position.y;
+    if (!horiz && !vert) return false;
+    auto same = [](const SDL_Color& p, const SDL_Color& q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+    };
+    if (!same(a.color, b.color) || !same(a.color, c.color) || !same(a.color, d.color)) return false;
+    const float eps = 1e-5f;
+    if (std::fabs(c.tex_coord.x - (b.tex_coord.x + d.tex_coord.x - a.tex_coord.x)) > eps ||
+        std::fabs(c.tex_coord.y - (b.tex_coord.y + d.tex_coord.y - a.tex_coord.y)) > eps)
+        return false;
+    float minx = std::min(a.position.x, c.position.x), maxx = std::max(a.position.x, c.position.x);
+    float miny = std::min(a.position.y, c.position.y), maxy = std::max(a.position.y, c.position.y);
+    if (!(maxx > minx && maxy > miny)) return true;  // nothing to fill
+    // Pixel centres in [min, max): the left and top edges are owned, as for triangles.
+    int x0 = std::max(cx0, FloorInt(minx + 0.5f) + (static_cast<float>(FloorInt(minx + 0.5f)) + 0.5f < minx ? 1 : 0));
+    int x1 = std::min(cx1, FloorInt(maxx + 0.5f) + (static_cast<float>(FloorInt(maxx + 0.5f)) + 0.5f < maxx ? 1 : 0));
+    int y0 = std::max(cy0, FloorInt(miny + 0.5f) + (static_cast<float>(FloorInt(miny + 0.5f)) + 0.5f < miny ? 1 : 0));
+    int y1 = std::min(cy1, FloorInt(maxy + 0.5f) + (static_cast<float>(FloorInt(maxy + 0.5f)) + 0.5f < maxy ? 1 : 0));
+    if (x0 >= x1 || y0 >= y1) return true;
+    // uv gradients from the edges a->b and a->d.
+    float dudx, dvdx, dudy, dvdy;
+    if (horiz) {
+        float ex = b.position.x - a.position.x, ey = d.position.y - a.position.y;
+        dudx = (b.tex_coord.x - a.tex_coord.x) / ex; dvdx = (b.tex_coord.y - a.tex_coord.y) / ex;
+        dudy = (d.tex_coord.x - a.tex_coord.x) / ey; dvdy = (d.tex_coord.y - a.tex_coord.y) / ey;
+    } else {
+        float ey = b.position.y - a.position.y, ex = d.position.x - a.position.x;
+        dudy = (b.tex_coord.x - a.tex_coord.x) / ey; dvdy = (b.tex_coord.y - a.tex_coord.y) / ey;
+        dudx = (d.tex_coord.x - a.tex_coord.x) / ex; dvdx = (d.tex_coord.y - a.tex_coord.y) / ex;
+    }
+    const float dfdx[6] = {dudx, dvdx, 0, 0, 0, 0};
+    const SpanFn span = PickSpan(mode, tex != nullptr, tex && tex->linear, true);
+    const float tw = tex ? float(tex->width) : 0.0f, th = tex ? float(tex->height) : 0.0f;
+    for (int y = y0; y < y1; ++y) {
+        float px = x0 + 0.5f - a.position.x, py = y + 0.5f - a.position.y;
+        float f[6] = {a.tex_coord.x + dudx * px + dudy * py, a.tex_coord.y + dvdx * px + dvdy * py, 0, 0, 0, 0};
+        uint32_t* row = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y) * tg.pitch) + x0;
+        SpanArgs sa{row, x1 - x0, f, dfdx, tex, tw, th, a.color};
+        span(sa);
+    }
+    return true;
+}
+
+}  // namespace
+
+void RasterTriangles(const RasterTarget& target, const SDL_Rect* clip, const SDL_Vertex* verts, const int* indices,
+                     int indexCount, const RasterTexture* texture, BlendMode blend) {
+    int cx0 = 0, cy0 = 0, cx1 = target.width, cy1 = target.height;
+    if (clip) {
+        cx0 = std::max(cx0, clip->x);
+        cy0 = std::max(cy0, clip->y);
+        cx1 = std::min(cx1, clip->x + clip->w);
+        cy1 = std::min(cy1, clip->y + clip->h);
+    }
+    if (cx0 >= cx1 || cy0 >= cy1) return;
+    if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0)) texture = nullptr;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        if (i + 5 < indexCount && Rect(target, cx0, cy0, cx1, cy1, verts, indices + i, texture, blend)) {
+            i += 3;
+            continue;
+        }
+        Triangle(target, cx0, cy0, cx1, cy1, verts[indices[i]], verts[indices[i + 1]], verts[indices[i + 2]], texture,
+                 blend);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+Texture::Texture(int width, int height)
+    : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1),
+      pixels_(static_cast<size_t>(width_) * height_) {}
+
+Texture::~Texture() { ReleaseNative(); }
+
+std::unique_ptr<Texture> Texture::Load(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) throw std::runtime_error("cannot load image '" + path + "': " + IMG_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) throw std::runtime_error("cannot convert image '" + path + "': " + SDL_GetError());
+    auto tex = std::make_unique<Texture>(rgba->w, rgba->h);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        SDL_memcpy(&tex->pixels_[static_cast<size_t>(y) * tex->width_], row, static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    tex->name_ = path;
+    return tex;
+}
+
+std::unique_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
+    auto tex = std::make_unique<Texture>(width, height);
+    tex->renderTarget_ = true;
+    return tex;
+}
+
+void Texture::setFilterMode(FilterMode f) {
+    filter_ = f;
+    if (native_) SDL_SetTextureScaleMode(native_, f == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+void Texture::SetPixel32(int x, int y, RGBA8 c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    BeforeWrite();
+    pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x] = c;
+}
+
+RGBA8 Texture::GetPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    return pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x];
+}
+
+void Texture::SetPixel(int x, int y, const RColor& c) { SetPixel32(x, y, RGBA8::From(c)); }
+RColor Texture::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+
+void Texture::Fill(const RColor& c) {
+    RGBA8 v = RGBA8::From(c);
+    BeforeWrite();
+    for (auto& p : pixels_) p = v;
+}
+
+void Texture::SetPixels(const std::vector<RGBA8>& pixels) {
+    if (pixels.size() != pixels_.size()) throw std::runtime_error("SetPixels: wrong pixel count");
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel32(x, y, pixels[static_cast<size_t>(y) * width_ + x]);
+}
+
+SDL_Texture* Texture::Native(Renderer& renderer) {
+    if (owner_ && owner_ != &renderer) ReleaseNative();
+    if (!native_) {
+        // For the software renderer a plain texture gets one extra column and row
+        // repeating the last ones: its triangle rasteriser maps 0..1 onto
+        // texels 0..size-1, so with the padding each texel gets its full share.
+        padded_ = renderer.isSoftware() && !renderTarget_;
+        int pad = padded_ ? 1 : 0;
+        native_ = SDL_CreateTexture(renderer.sdl(), SDL_PIXELFORMAT_RGBA32,
+                                    renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
+                                    width_ + pad, height_ + pad);
+        if (!native_) throw std::runtime_error(std::string("cannot create texture: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(native_, filter_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        owner_ = &renderer;
+        renderer.Track(this);
+        nativeVersion_ = renderTarget_ ? version_ : 0;
+    }
+    if (!renderTarget_ && nativeVersion_ != version_) {
+        if (padded_) {
+            int pw = width_ + 1;
+            std::vector<RGBA8> buf(static_cast<size_t>(pw) * (height_ + 1));
+            for (int y = 0; y <= height_; ++y) {
+                const RGBA8* src = &pixels_[static_cast<size_t>(y < height_ ? y : height_ - 1) * width_];
+                RGBA8* dst = &buf[static_cast<size_t>(y) * pw];
+                std::copy(src, src + width_, dst);
+                dst[width_] = src[width_ - 1];
+            }
+            SDL_UpdateTexture(native_, nullptr, buf.data(), pw * 4);
+        } else {
+            SDL_UpdateTexture(native_, nullptr, pixels_.data(), width_ * 4);
+        }
+        nativeVersion_ = version_;
+    }
+    return native_;
+}
+
+void Texture::ReleaseNative() {
+    if (native_) SDL_DestroyTexture(native_);
+    if (owner_) owner_->Untrack(this);
+    native_ = nullptr;
+    owner_ = nullptr;
+    nativeVersion_ = 0;
+}
+
+Sprite Sprite::Create(Texture* tex, RRect rect, RVec2 pivot, float pixelsPerUnit) {
+    Sprite s;
+    s.texture = tex;
+    s.rect = rect;
+    s.pivot = pivot;
+    s.pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
+    return s;
+}
+
+RRect Sprite::uvRect() const {
+    if (!texture) return {0, 0, 1, 1};
+    float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    return {rect.x / tw, rect.y / th, rect.w / tw, rect.h / th};
+}
+
+}  // namespace engine
