@@ -6,6 +6,10 @@
 #include "engine/core/engine.h"
 
 namespace engine {
+namespace {
+// Waits are given in float seconds and compared with double clocks: absorb the rounding.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Awaitables
@@ -208,8 +212,8 @@ void RoutineScheduler::RunFramePass() {
         bool due = false;
         switch (r.wait) {
             case Wait::NextFrame: due = r.suspendFrame < frame; break;
-            case Wait::Seconds: due = r.suspendFrame < frame && now >= r.until; break;
-            case Wait::RealSeconds: due = r.suspendFrame < frame && real >= r.until; break;
+            case Wait::Seconds: due = r.suspendFrame < frame && now + kTimeEpsilon >= r.until; break;
+            case Wait::RealSeconds: due = r.suspendFrame < frame && real + kTimeEpsilon >= r.until; break;
             default: break;
         }
         if (due) Resume(ref.slot);
