@@ -351,3 +351,39 @@ TEST(CoreVectorMath, Basics) {
     EXPECT_FALSE(r.Overlaps({10, 0, 3, 3}));
     EXPECT_EQ(r.center(), Vector2(5, 2.5f));
 }
+
+namespace {
+// Destroys another object, or its own parent, from its OnDestroy.
+class Chain : public Component {
+public:
+    Handle<GameObject> victim;
+    void OnDestroy() override {
+        g_log.push_back("chain.OnDestroy");
+        DestroyImmediate(victim.get());
+    }
+};
+}  // namespace
+
+TEST_F(CoreObject, DestroyImmediateFromADestructionCallbackWaitsForTheCurrentOne) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    GameObject* other = GameObject::Create("other");
+    AddProbe(parent, "parent");
+    AddProbe(other, "other");
+    Chain* chain = child->AddComponent<Chain>();
+    chain->victim = parent;  // its own parent, already being destroyed
+    Handle<GameObject> hp = parent;
+    Handle<GameObject> ho = other;
+    Take();
+    DestroyImmediate(parent);
+    EXPECT_FALSE(hp);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"parent.OnDisable", "parent.OnDestroy", "chain.OnDestroy"}));
+
+    GameObject* holder = GameObject::Create("holder");
+    holder->AddComponent<Chain>()->victim = other;
+    DestroyImmediate(holder);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"chain.OnDestroy"}));
+    EXPECT_TRUE(ho);  // queued behind the destruction under way
+    engine.Frame();
+    EXPECT_FALSE(ho);
+}

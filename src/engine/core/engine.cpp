@@ -301,7 +301,7 @@ void Engine::RefreshHierarchy(GameObject* root) {
                 if (c->m_routineCount > 0) m_routines->StopAllOf(c);
             }
         }
-        for (std::size_t i = 0; i < g->m_components.size() && h; ++i) RefreshComponent(g->m_components[i].get());
+        for (std::size_t i = 0; h && i < g->m_components.size(); ++i) RefreshComponent(g->m_components[i].get());
     }
 }
 
@@ -357,8 +357,22 @@ void Engine::ProcessDestroyQueue() {
     }
 }
 
+namespace {
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+};
+}  // namespace
+
 void Engine::DestroyObjectNow(GameObject* g) {
     if (!g || !g->alive() || g->m_destroying) return;
+    if (m_destroyDepth > 0) {
+        // Called from a destruction callback: finish the destruction under way first.
+        QueueDestroy(g, 0.0f);
+        return;
+    }
+    DepthGuard depth(m_destroyDepth);
     std::vector<GameObject*> nodes;
     struct Collector {
         std::vector<GameObject*>& out;
@@ -442,6 +456,11 @@ void Engine::DestroyComponentNow(Component* c) {
     }
     GameObject* g = c->m_gameObject;
     if (g->m_destroying) return;
+    if (m_destroyDepth > 0) {
+        QueueDestroy(c, 0.0f);
+        return;
+    }
+    DepthGuard depth(m_destroyDepth);
     c->m_destroying = true;
     Handle<Component> keep(c);
     if (c->m_routineCount > 0) m_routines->StopAllOf(c);

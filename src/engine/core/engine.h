@@ -22,6 +22,7 @@
 // constructed, a default one (real clock) is created on first use.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,7 +67,8 @@ public:
     }
 
 private:
-    std::vector<std::pair<int, std::function<void(Args...)>>> m_items;
+    // deque: a callback that adds another callback does not move the one running.
+    std::deque<std::pair<int, std::function<void(Args...)>>> m_items;
     int m_nextId = 0;
 };
 
@@ -188,7 +190,7 @@ private:
     };
     std::vector<PendingDestroy> m_destroyQueue;
     std::vector<PendingDestroy> m_delayedDestroy;
-    std::vector<Handle<Object>> m_destroyScratch;
+    int m_destroyDepth = 0;  // > 0 while destruction callbacks run
 
     std::vector<std::unique_ptr<SceneData>> m_scenes;
     std::unique_ptr<SceneData> m_persistent;
