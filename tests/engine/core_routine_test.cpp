@@ -248,3 +248,21 @@ TEST_F(CoreRoutine, ManyWaitingRoutinesResumeInStartOrder) {
     for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
     EXPECT_EQ(engine.routines().liveCount(), 0u);
 }
+
+TEST_F(CoreRoutine, RoutineThatDestroysItsOwnObjectAtOnceEndsCleanly) {
+    GameObject* g = GameObject::Create("doomed");
+    Host* h = g->AddComponent<Host>();
+    auto body = [](GameObject* self, std::vector<std::string>& log) -> Routine {
+        FrameGuard guard;
+        co_await NextFrame{};
+        DestroyImmediate(self);
+        log.push_back("after destroy");  // touches nothing of the freed object
+        co_await NextFrame{};
+        log.push_back("never");
+    };
+    RoutineHandle r = h->StartRoutine(body(g, log));
+    engine.RunFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"after destroy"}));
+    EXPECT_FALSE(r);
+    EXPECT_EQ(engine.routines().liveCount(), 0u);
+}

@@ -430,6 +430,7 @@ void Engine::FreeTree(GameObject* g) {
 
 void Engine::ReleaseComponent(Component* c) {
     if (c->m_routineCount > 0) m_routines->StopAllOf(c);
+    if (c->m_routineCount > 0) m_routines->DetachOwner(c);
     for (int p = 0; p < Component::kPhaseCount; ++p) {
         int idx = c->m_phaseIndex[p];
         if (idx >= 0 && idx < static_cast<int>(m_phase[p].size()) && m_phase[p][idx] == c) {

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
 struct Touch {
     int fingerId = 0;

@@ -164,6 +164,16 @@ void RoutineScheduler::StopAllOf(Component* owner) {
     }
 }
 
+void RoutineScheduler::DetachOwner(Component* owner) {
+    if (!owner || owner->m_routineCount <= 0) return;
+    for (Record& r : m_slots) {
+        if (r.live && r.owner == owner) {
+            r.owner = nullptr;
+            --owner->m_routineCount;
+        }
+    }
+}
+
 void RoutineScheduler::Finish(std::uint32_t slot) {
     Record& r = m_slots[slot];
     if (!r.live) return;

@@ -150,6 +150,9 @@ public:
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(RoutineHandle handle);
     void StopAllOf(Component* owner);
+    // Called when a component is freed: a routine of it still executing (it destroyed its own
+    // object) loses its owner so nothing touches the freed component when it ends.
+    void DetachOwner(Component* owner);
     bool IsRunning(RoutineHandle handle) const;
     // Frees every coroutine frame (used by Engine reset and teardown).
     void Clear();
