@@ -173,3 +173,17 @@ TEST(CoreFrame, SteadyClockAdvances) {
     v.Advance(1.0);
     EXPECT_DOUBLE_EQ(v.Now(), 1.25);
 }
+
+TEST(CoreFrame, ADefaultEngineServesCodeThatRunsWithoutOne) {
+    // No engine is alive here: the first use makes the process-wide default one.
+    GameObject* g = GameObject::Create("loose");
+    EXPECT_EQ(g->scene(), SceneManager::GetActiveScene());
+    Engine& first = Engine::Current();
+    EXPECT_EQ(&Engine::Current(), &first);
+    {
+        Engine mine{std::make_unique<VirtualClock>(0.1)};
+        EXPECT_EQ(&Engine::Current(), &mine);
+    }
+    EXPECT_EQ(&Engine::Current(), &first);
+    DestroyImmediate(g);
+}

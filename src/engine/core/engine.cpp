@@ -9,10 +9,12 @@
 namespace engine {
 namespace {
 
+// Never destroyed, so engines that outlive static destruction still find it.
 std::vector<Engine*>& LiveEngines() {
-    static std::vector<Engine*> engines;
-    return engines;
+    static auto* engines = new std::vector<Engine*>();
+    return *engines;
 }
+Engine* g_defaultEngine = nullptr;
 std::uint64_t g_nextEngineId = 1;
 
 constexpr double kFixedEpsilon = 1e-6;
@@ -35,7 +37,7 @@ Engine::~Engine() {
 
 Engine& Engine::Current() {
     auto& live = LiveEngines();
-    if (live.empty()) new Engine();  // the process-wide default engine; never released
+    if (live.empty()) g_defaultEngine = new Engine();  // the process-wide default engine; never released
     return *live.back();
 }
 
