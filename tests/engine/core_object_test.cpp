@@ -133,13 +133,14 @@ TEST_F(CoreObject, HandlesTestAbsentOnlyAfterTheEndOfFrame) {
     Handle<GameObject> hg = g;
     Handle<Probe> hp = p;
     Handle<Component> hbase = hp;
+    engine.Frame();
     Destroy(g);
     EXPECT_TRUE(hg);
     EXPECT_TRUE(hp);
     Take();
     engine.Frame();
     // The object was still alive during the frame it was destroyed in.
-    EXPECT_EQ(Take(), (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update", "p.LateUpdate", "p.OnDisable",
+    EXPECT_EQ(Take(), (std::vector<std::string>{"p.FixedUpdate", "p.Update", "p.LateUpdate", "p.OnDisable",
                                                 "p.OnDestroy"}));
     EXPECT_FALSE(hg);
     EXPECT_FALSE(hp);
@@ -386,4 +387,14 @@ TEST_F(CoreObject, DestroyImmediateFromADestructionCallbackWaitsForTheCurrentOne
     EXPECT_TRUE(ho);  // queued behind the destruction under way
     engine.Frame();
     EXPECT_FALSE(ho);
+}
+
+TEST_F(CoreObject, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    AddProbe(child, "c");
+    Destroy(parent);
+    Take();
+    engine.Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
 }

@@ -141,10 +141,8 @@ TEST_F(SingletonBehaviourTest, DuplicateInALaterSceneDestroysItsOwnObject) {
         GameObject::Create("bystander");
     });
     SceneManager::LoadSceneAdditiveAsync("Later");
-    engine.Frame();  // built; the duplicate's Awake queues its own destruction
+    engine.Frame();  // built; the duplicate's Awake destroys its own object before it sees a frame
     Scene later = SceneManager::GetSceneByName("Later");
-    EXPECT_EQ(later.rootCount(), 2);
-    engine.Frame();
     EXPECT_EQ(later.rootCount(), 1);
     EXPECT_EQ(later.GetRootGameObjects().front()->name(), "bystander");
     EXPECT_EQ(Manager::Instance(), first);

@@ -159,12 +159,20 @@ void Engine::RunFixedSteps() {
     }
 }
 
+// A component whose object (or an ancestor) or itself awaits destruction gets no Start.
+bool Engine::QueuedForDestruction(const Component* c) {
+    if (c->m_destroyQueued) return true;
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (t->gameObject()->m_destroyQueued) return true;
+    return false;
+}
+
 void Engine::StartPass() {
     if (m_startQueue.empty()) return;
     const std::size_t n = m_startQueue.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = m_startQueue[i];
-        if (!c || !c->m_activeAndEnabled || c->m_started) continue;
+        if (!c || !c->m_activeAndEnabled || c->m_started || QueuedForDestruction(c)) continue;
         c->m_started = true;
         c->m_startQueued = false;
         c->m_startIndex = -1;
@@ -672,6 +680,9 @@ void Engine::ProcessSceneOps() {
             op.op->Complete();
         }
     }
+    // Objects that destroyed themselves while the new scenes woke up (duplicate singletons)
+    // go now, before they see a frame.
+    if (!m_destroyQueue.empty()) ProcessDestroyQueue();
 }
 
 SceneData* Engine::creationScene() {

@@ -158,6 +158,7 @@ private:
     void BuildFallbackActiveScene();
     void UpdateTime();
     void StartPass();
+    static bool QueuedForDestruction(const Component* component);
     void RunPhase(int phase);
     void RunFixedSteps();
     void ProcessDestroyQueue();
