@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -28,6 +29,18 @@ void BM_FrameWith2000Updates(benchmark::State& state) {
     state.counters["components"] = count;
 }
 BENCHMARK(BM_FrameWith2000Updates)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The callbacks alone: 2,000 virtual Update calls through a plain vector. The frame above minus
+// this is the loop's cost beyond the callbacks.
+void BM_Direct2000UpdateCalls(benchmark::State& state) {
+    Engine engine{std::make_unique<VirtualClock>(1.0 / 60.0)};
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Component*> list;
+    for (int i = 0; i < count; ++i) list.push_back(GameObject::Create("o")->AddComponent<Empty>());
+    for (auto _ : state)
+        for (Component* c : list) c->Update();
+}
+BENCHMARK(BM_Direct2000UpdateCalls)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // The same frame with no components, for comparison.
 void BM_EmptyFrame(benchmark::State& state) {
