@@ -167,3 +167,42 @@ TEST_F(CoreScene, SceneFilesBuildObjectsWithReferencesBetweenRoots) {
     EXPECT_TRUE(bad->failed());
     EXPECT_EQ(bad->error(), "Scenes/BadFile: roots[0].components[0].value: expected int");
 }
+
+namespace {
+class Switcher : public Component {};
+
+// A scene switch as the game's loader runs it: on a persistent object, load beside, wait,
+// activate, unload the previous scene.
+Routine Switch(std::vector<std::string>& steps, std::string target) {
+    std::string previous = SceneManager::GetActiveScene().name();
+    auto load = SceneManager::LoadSceneAdditiveAsync(target);
+    while (!load->isDone()) co_await NextFrame{};
+    if (load->failed()) {
+        steps.push_back("failed " + target);
+        co_return;
+    }
+    steps.push_back("loaded@" + std::to_string(Time::frameCount()));
+    SceneManager::SetActiveScene(SceneManager::GetSceneByName(target));
+    auto unload = SceneManager::UnloadSceneAsync(previous);
+    while (!unload->isDone()) co_await NextFrame{};
+    steps.push_back("unloaded " + previous + "@" + std::to_string(Time::frameCount()));
+}
+}  // namespace
+
+TEST_F(CoreScene, ASwitchRoutineComposesLoadActivationAndUnload) {
+    GameObject* loader = GameObject::Create("loader");
+    DontDestroyOnLoad(loader);
+    Switcher* s = loader->AddComponent<Switcher>();
+    GameObject::Create("inMain");
+    std::vector<std::string> steps;
+    RoutineHandle h = s->StartRoutine(Switch(steps, "Level"));
+    engine.RunFrames(4);
+    EXPECT_FALSE(h);
+    // Asked before the first frame: built at the end of frame 1, seen by the routine on frame 2.
+    EXPECT_EQ(steps, (std::vector<std::string>{"loaded@2", "unloaded Main@3"}));
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level");
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(FindObjectsOfType<Marker>().size(), 1u);
+    s->StartRoutine(Switch(steps, "Nowhere"));
+    EXPECT_EQ(steps.back(), "failed Nowhere");
+}
