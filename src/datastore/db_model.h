@@ -1,0 +1,136 @@
+#pragma once
+// The single owner of every table cache: the 25 master tables read from the
+// enciphered resources and the 14 user tables kept in the local save file.
+// Models keep references to these caches for the whole process; loading fills
+// them in place and never replaces the cache objects.
+#include <cstdint>
+#include <string>
+
+#include "datastore/dbm_area.h"
+#include "datastore/dbm_craft.h"
+#include "datastore/dbm_enemy.h"
+#include "datastore/dbm_equipment.h"
+#include "datastore/dbm_item.h"
+#include "datastore/dbm_login_bonus.h"
+#include "datastore/dbm_loot_box.h"
+#include "datastore/dbm_player_lv.h"
+#include "datastore/dbm_present.h"
+#include "datastore/dbm_purchase_item.h"
+#include "datastore/dbm_quest.h"
+#include "datastore/dbm_skill.h"
+#include "datastore/dbm_time_bonus.h"
+#include "datastore/dbt_ad_time.h"
+#include "datastore/dbt_area.h"
+#include "datastore/dbt_avatar.h"
+#include "datastore/dbt_craft.h"
+#include "datastore/dbt_equipment.h"
+#include "datastore/dbt_item.h"
+#include "datastore/dbt_login_bonus.h"
+#include "datastore/dbt_loot_box.h"
+#include "datastore/dbt_present.h"
+#include "datastore/dbt_purchase.h"
+#include "datastore/dbt_quest.h"
+#include "datastore/dbt_skill.h"
+#include "datastore/dbt_time_bonus.h"
+#include "datastore/dbt_user.h"
+#include "shell/singleton_base.h"
+
+class DBModel : public SingletonBase<DBModel> {
+public:
+    static constexpr const char* LocalDBName = "localdb.sav";
+    static constexpr int32_t DBVersion = 538972422;  // 0x20201106
+
+    // Master caches, in creation order.
+    DBMQuestCache& dbMQuestCache() { return m_DBMQuestCache; }
+    DBMLoginBonusCache& dbMLoginBonusCache() { return m_DBMLoginBonusCache; }
+    DBMLoginBonusDetailCache& dbMLoginBonusDetailCache() { return m_DBMLoginBonusDetailCache; }
+    DBMEquipmentCache& dbMEquipmentCache() { return m_DBMEquipmentCache; }
+    DBMEquipCostCache& dbMEquipCostCache() { return m_DBMEquipCostCache; }
+    DBMEnchantCache& dbMEnchantCache() { return m_DBMEnchantCache; }
+    DBMItemCache& dbMItemCache() { return m_DBMItemCache; }
+    DBMMaterialCache& dbMMaterialCache() { return m_DBMMaterialCache; }
+    DBMAreaCache& dbMAreaCache() { return m_DBMAreaCache; }
+    DBMAreaEnemyCache& dbMAreaEnemyCache() { return m_DBMAreaEnemyCache; }
+    DBMAreaDropCache& dbMAreaDropCache() { return m_DBMAreaDropCache; }
+    DBMEnemyCache& dbMEnemyCache() { return m_DBMEnemyCache; }
+    DBMEnemyDropCache& dbMEnemyDropCache() { return m_DBMEnemyDropCache; }
+    DBMSkillCache& dbMSkillCache() { return m_DBMSkillCache; }
+    DBMTimeBonusCache& dbMTimeBonusCache() { return m_DBMTimeBonusCache; }
+    DBMTimeBonusRewardCache& dbMTimeBonusRewardCache() { return m_DBMTimeBonusRewardCache; }
+    DBMLootBoxCache& dbMLootBoxCache() { return m_DBMLootBoxCache; }
+    DBMLootBoxDetailCache& dbMLootBoxDetailCache() { return m_DBMLootBoxDetailCache; }
+    DBMPlayerLvCache& dbMPlayerLvCache() { return m_DBMPlayerLvCache; }
+    DBMPurchaseItemCache& dbMPurchaseItemCache() { return m_DBMPurchaseItemCache; }
+    DBMPresentCache& dbMPresentCache() { return m_DBMPresentCache; }
+    DBMPresentDetailCache& dbMPresentDetailCache() { return m_DBMPresentDetailCache; }
+    DBMCraftCache& dbMCraftCache() { return m_DBMCraftCache; }
+    DBMCraftMaterialCache& dbMCraftMaterialCache() { return m_DBMCraftMaterialCache; }
+    DBMCostTierCache& dbMCostTierCache() { return m_DBMCostTierCache; }
+
+    // User caches, in creation order (also the order of the save file's tables).
+    DBTUserCache& dbTUserCache() { return m_DBTUserCache; }
+    DBTLoginBonusCache& dbTLoginBonusCache() { return m_DBTLoginBonusCache; }
+    DBTEquipmentCache& dbTEquipmentCache() { return m_DBTEquipmentCache; }
+    DBTItemCache& dbTItemCache() { return m_DBTItemCache; }
+    DBTAvatarCache& dbTAvatarCache() { return m_DBTAvatarCache; }
+    DBTAreaCache& dbTAreaCache() { return m_DBTAreaCache; }
+    DBTQuestCache& dbTQuestCache() { return m_DBTQuestCache; }
+    DBTAdTimeCache& dbTAdTimeCache() { return m_DBTAdTimeCache; }
+    DBTTimeBonusCache& dbTTimeBonusCache() { return m_DBTTimeBonusCache; }
+    DBTPurchaseCache& dbTPurchaseCache() { return m_DBTPurchaseCache; }
+    DBTPresentCache& dbTPresentCache() { return m_DBTPresentCache; }
+    DBTLootBoxCache& dbTLootBoxCache() { return m_DBTLootBoxCache; }
+    DBTCraftCache& dbTCraftCache() { return m_DBTCraftCache; }
+    DBTSkillCache& dbTSkillCache() { return m_DBTSkillCache; }
+
+    bool IsLoadMasters() const { return m_IsLoadMasters; }
+    bool IsLoadData() const { return m_IsLoadData; }
+
+    // The master load, the save and the load of the user tables are added in
+    // db_model.cpp.
+
+private:
+    DBMQuestCache m_DBMQuestCache;
+    DBMLoginBonusCache m_DBMLoginBonusCache;
+    DBMLoginBonusDetailCache m_DBMLoginBonusDetailCache;
+    DBMEquipmentCache m_DBMEquipmentCache;
+    DBMEquipCostCache m_DBMEquipCostCache;
+    DBMEnchantCache m_DBMEnchantCache;
+    DBMItemCache m_DBMItemCache;
+    DBMMaterialCache m_DBMMaterialCache;
+    DBMAreaCache m_DBMAreaCache;
+    DBMAreaEnemyCache m_DBMAreaEnemyCache;
+    DBMAreaDropCache m_DBMAreaDropCache;
+    DBMEnemyCache m_DBMEnemyCache;
+    DBMEnemyDropCache m_DBMEnemyDropCache;
+    DBMSkillCache m_DBMSkillCache;
+    DBMTimeBonusCache m_DBMTimeBonusCache;
+    DBMTimeBonusRewardCache m_DBMTimeBonusRewardCache;
+    DBMLootBoxCache m_DBMLootBoxCache;
+    DBMLootBoxDetailCache m_DBMLootBoxDetailCache;
+    DBMPlayerLvCache m_DBMPlayerLvCache;
+    DBMPurchaseItemCache m_DBMPurchaseItemCache;
+    DBMPresentCache m_DBMPresentCache;
+    DBMPresentDetailCache m_DBMPresentDetailCache;
+    DBMCraftCache m_DBMCraftCache;
+    DBMCraftMaterialCache m_DBMCraftMaterialCache;
+    DBMCostTierCache m_DBMCostTierCache;
+
+    DBTUserCache m_DBTUserCache;
+    DBTLoginBonusCache m_DBTLoginBonusCache;
+    DBTEquipmentCache m_DBTEquipmentCache;
+    DBTItemCache m_DBTItemCache;
+    DBTAvatarCache m_DBTAvatarCache;
+    DBTAreaCache m_DBTAreaCache;
+    DBTQuestCache m_DBTQuestCache;
+    DBTAdTimeCache m_DBTAdTimeCache;
+    DBTTimeBonusCache m_DBTTimeBonusCache;
+    DBTPurchaseCache m_DBTPurchaseCache;
+    DBTPresentCache m_DBTPresentCache;
+    DBTLootBoxCache m_DBTLootBoxCache;
+    DBTCraftCache m_DBTCraftCache;
+    DBTSkillCache m_DBTSkillCache;
+
+    bool m_IsLoadMasters = false;
+    bool m_IsLoadData = false;
+};
