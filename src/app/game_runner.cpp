@@ -45,7 +45,7 @@ double SteadySeconds() {
 
 std::optional<ScheduledTap> ParseTap(const std::string& text, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<ScheduledTap> {
-        if (error) *error = "--tap '" + text + "': " + why + " (expected X,Y@F, e.g. 320,568@10)";
+        if (error) *error = "'" + text + "' " + why + " (expected X,Y@F, e.g. 320,568@10)";
         return std::nullopt;
     };
     const std::string_view s = text;

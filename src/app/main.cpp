@@ -1,4 +1,5 @@
 // blockrun: opens the portrait game window, or runs headless for tests and CI.
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,7 +27,13 @@ int main(int argc, char** argv) {
         ->check([](const std::string& s) { return s.empty() ? std::string("needs a folder") : std::string(); });
     app.add_option("--frames", options.frames, "run N frames, then quit cleanly")
         ->type_name("N")
-        ->check(CLI::NonNegativeNumber);
+        ->check([](const std::string& s) {
+            int n = 0;
+            auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+            if (s.empty() || ec != std::errc() || end != s.data() + s.size() || n < 0)
+                return "'" + s + "' is not a whole number of 0 or more";
+            return std::string();
+        });
     app.add_option("--tap", taps,
                    "a touch at logical point (X, Y), measured from the top-left, down on frame F (from 1) "
                    "and up on the next (repeatable)")
