@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -35,6 +36,13 @@ bool ParseCoordinate(std::string_view text, float& out) {
     out = static_cast<float>(value);
     return true;
 }
+
+// Set by SIGINT/SIGTERM in headless runs, so that a run without --frames can be
+// stopped with its quit notice and screenshot. (The window gets these signals
+// from SDL as a quit event.)
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void RequestStop(int) { g_stopRequested = 1; }
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -95,6 +103,11 @@ int GameRunner::Run() {
 void GameRunner::Start() {
     if (s_current && s_current != this) throw RunnerError("another runner is already running", 1);
     s_current = this;
+    if (m_options.headless) {
+        g_stopRequested = 0;
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
+    }
     SetUpStorage();
     OpenDisplay();
     for (const ScheduledTap& t : m_options.taps) {
@@ -212,7 +225,7 @@ bool GameRunner::Step() {
     m_engine->Frame();
     ++m_framesRun;
     CheckSceneLoad();
-    if (m_pump && m_pump->quitRequested()) m_quit = true;
+    if ((m_pump && m_pump->quitRequested()) || g_stopRequested) m_quit = true;
     if (over()) return false;
     if (!m_options.headless) PaceFrame();
     return true;
@@ -256,5 +269,11 @@ void GameRunner::Shutdown() {
     m_audio.reset();
     m_pump.reset();
     m_display.reset();
-    if (s_current == this) s_current = nullptr;
+    if (s_current == this) {
+        if (m_options.headless) {
+            std::signal(SIGINT, SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
+        }
+        s_current = nullptr;
+    }
 }

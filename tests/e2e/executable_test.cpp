@@ -196,3 +196,14 @@ TEST(Executable, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("screenshot"), std::string::npos) << r.output;
 }
+
+TEST(Executable, AStoppedHeadlessRunStillQuitsCleanly) {
+    // Without --frames a headless run goes on until it is told to stop; SIGTERM
+    // ends it like a closed window: status 0 and the screenshot written.
+    TempDir dir;
+    const std::string png = dir / "out.png";
+    RunResult r = RunBlockrun(Headless(dir, {"--screenshot", png}), {}, 1.5);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(fs::exists(png)) << r.output;
+    EXPECT_EQ(LoadPicture(png).width, 640);
+}

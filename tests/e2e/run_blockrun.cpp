@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,7 +28,7 @@ bool NameIs(const char* entry, const std::string& name) {
 
 }  // namespace
 
-RunResult RunBlockrun(const std::vector<std::string>& args, const std::vector<EnvVar>& env) {
+RunResult RunBlockrun(const std::vector<std::string>& args, const std::vector<EnvVar>& env, double stopAfterSeconds) {
     std::vector<std::string> argStore{BLOCKRUN_EXE};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -60,6 +63,12 @@ RunResult RunBlockrun(const std::vector<std::string>& args, const std::vector<En
         close(fds[0]);
         throw std::runtime_error(std::string("cannot start ") + argv[0] + ": " + std::strerror(rc));
     }
+    std::thread stopper;
+    if (stopAfterSeconds > 0)
+        stopper = std::thread([pid, stopAfterSeconds]() {
+            std::this_thread::sleep_for(std::chrono::duration<double>(stopAfterSeconds));
+            kill(pid, SIGTERM);  // the child is not reaped before this thread is joined
+        });
     RunResult result;
     char buf[4096];
     for (;;) {
@@ -73,6 +82,7 @@ RunResult RunBlockrun(const std::vector<std::string>& args, const std::vector<En
         }
     }
     close(fds[0]);
+    if (stopper.joinable()) stopper.join();
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

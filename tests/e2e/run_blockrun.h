@@ -22,7 +22,9 @@ struct EnvVar {
     bool unset = false;
 };
 
-RunResult RunBlockrun(const std::vector<std::string>& args, const std::vector<EnvVar>& env = {});
+// With `stopAfterSeconds` > 0 the child is sent SIGTERM after that long.
+RunResult RunBlockrun(const std::vector<std::string>& args, const std::vector<EnvVar>& env = {},
+                      double stopAfterSeconds = 0);
 
 // A fresh folder under the test temporary directory, removed on destruction.
 class TempDir {
