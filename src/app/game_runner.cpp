@@ -1,0 +1,279 @@
+#include "app/game_runner.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "app/test_card.h"
+#include "app/window_events.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/debug_log.h"
+#include "engine/platform/display.h"
+#include "engine/reactive/main_thread_scheduler.h"
+#include "engine/render/frame_renderers.h"
+#include "engine/storage/stored_settings.h"
+#include "engine/tween/tween_manager.h"
+#include "models/app_model.h"
+
+GameRunner* GameRunner::s_current = nullptr;
+
+namespace {
+
+// A whole non-negative finite decimal number, nothing before or after it.
+bool ParseCoordinate(std::string_view text, float& out) {
+    if (text.empty()) return false;
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (!std::isfinite(value) || value < 0) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+// Set by SIGINT/SIGTERM in headless runs, so that a run without --frames can be
+// stopped with its quit notice and screenshot. (The window gets these signals
+// from SDL as a quit event.)
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void RequestStop(int) { g_stopRequested = 1; }
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::optional<ScheduledTap> ParseTap(const std::string& text, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<ScheduledTap> {
+        if (error) *error = "'" + text + "' " + why + " (expected X,Y@F, e.g. 320,568@10)";
+        return std::nullopt;
+    };
+    const std::string_view s = text;
+    const auto at = s.find('@');
+    if (at == std::string_view::npos || s.find('@', at + 1) != std::string_view::npos)
+        return fail("needs exactly one '@' before the frame number");
+    const std::string_view point = s.substr(0, at), frame = s.substr(at + 1);
+    const auto comma = point.find(',');
+    if (comma == std::string_view::npos || point.find(',', comma + 1) != std::string_view::npos)
+        return fail("needs the point as X,Y");
+    ScheduledTap tap;
+    if (!ParseCoordinate(point.substr(0, comma), tap.x)) return fail("X must be a number of 0 or more");
+    if (!ParseCoordinate(point.substr(comma + 1), tap.y)) return fail("Y must be a number of 0 or more");
+    int f = 0;
+    auto [end, ec] = std::from_chars(frame.data(), frame.data() + frame.size(), f);
+    if (frame.empty() || ec != std::errc() || end != frame.data() + frame.size() || f < 1)
+        return fail("F must be a whole frame number of 1 or more");
+    tap.frame = f;
+    return tap;
+}
+
+GameRunner::GameRunner(RunnerOptions options) : m_options(std::move(options)) {
+    m_firstScene = m_options.firstScene.empty() ? TestCard::SceneName : m_options.firstScene;
+}
+
+GameRunner::~GameRunner() { Shutdown(); }
+
+int GameRunner::Run() {
+    try {
+        Start();
+        while (Step()) {
+        }
+        Finish();
+        Shutdown();
+        return 0;
+    } catch (const RunnerError& e) {
+        std::fprintf(stderr, "blockrun: %s\n", e.what());
+        Shutdown();
+        return e.exitCode();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "blockrun: error: %s\n", e.what());
+        Shutdown();
+        return 1;
+    }
+}
+
+void GameRunner::Start() {
+    if (s_current && s_current != this) throw RunnerError("another runner is already running", 1);
+    s_current = this;
+    if (m_options.headless) {
+        g_stopRequested = 0;
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
+    }
+    SetUpStorage();
+    OpenDisplay();
+    for (const ScheduledTap& t : m_options.taps) {
+        if (t.x >= static_cast<float>(m_display->width()) || t.y >= static_cast<float>(m_display->height())) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "--tap %g,%g@%d lies outside the %dx%d screen", t.x, t.y, t.frame,
+                          m_display->width(), m_display->height());
+            throw RunnerError(buf, 2);
+        }
+        if (m_options.frames >= 0 && t.frame > m_options.frames)
+            engine::DebugLog("blockrun: --tap on frame " + std::to_string(t.frame) + " comes after the last frame (" +
+                             std::to_string(m_options.frames) + ") and is never played");
+    }
+    m_audio = engine::AudioDevice::Open(m_options.headless);
+    BuildEngine();
+    LoadFirstScene();
+    m_nextFrameAt = SteadySeconds();
+}
+
+void GameRunner::SetUpStorage() {
+    try {
+        AppModel::SetDataDirectory(m_options.dataDir);
+    } catch (const std::exception& e) {
+        throw RunnerError(std::string("cannot use the data directory: ") + e.what(), 1);
+    }
+    try {
+        AppModel::LoadKeyOverrides();
+    } catch (const AppKeyError& e) {
+        throw RunnerError(e.what(), 1);
+    }
+    engine::StoredSettings::SetSharedPath(AppModel::DataPath() + SettingsFileName);
+    engine::DebugLog("blockrun: data directory " + AppModel::DataPath());
+}
+
+void GameRunner::OpenDisplay() {
+    if (m_options.headless) {
+        m_display = std::make_unique<engine::OffscreenDisplay>(BaseScreenWidth, HeadlessScreenHeight);
+        return;
+    }
+    engine::WindowOptions wo;
+    wo.logicalWidth = BaseScreenWidth;
+    try {
+        m_display = std::make_unique<engine::WindowDisplay>(wo);
+    } catch (const std::exception& e) {
+        throw RunnerError(std::string(e.what()) + " (--headless runs without a display)", 1);
+    }
+    m_pump = std::make_unique<WindowEvents>(static_cast<engine::WindowDisplay&>(*m_display));
+    m_pump->onTouch = [](int id, float x, float y, int phase) {
+        engine::Input::InjectTouch(x, y, static_cast<engine::TouchPhase>(phase), id);
+    };
+    m_pump->onQuit = [this]() { m_quit = true; };
+    m_pump->onFocus = [this](bool focused) { m_engine->SendApplicationFocus(focused); };
+    m_pump->onPause = [this](bool paused) { m_engine->SendApplicationPause(paused); };
+}
+
+void GameRunner::BuildEngine() {
+    std::unique_ptr<engine::Clock> clock;
+    if (m_options.headless)
+        clock = std::make_unique<engine::VirtualClock>(HeadlessFrameSeconds);
+    else
+        clock = std::make_unique<engine::SteadyClock>();
+    m_engine = std::make_unique<engine::Engine>(std::move(clock));
+    engine::Time::SetTargetFrameRate(DefaultFrameRate);
+
+    engine::EngineHooks& hooks = m_engine->hooks();
+    hooks.input.Add([this]() { PumpInput(); });
+    hooks.tweens.Add([]() {
+        engine::TweenManager::Instance().Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+        engine::rx::MainThreadScheduler::Instance().Update(engine::Time::deltaTime());
+    });
+    hooks.render.Add([this]() { RenderFrame(); });
+}
+
+void GameRunner::LoadFirstScene() {
+    if (m_firstScene == TestCard::SceneName) TestCard::RegisterScene(m_audio.get());
+    m_sceneLoad = engine::SceneManager::LoadSceneAdditiveAsync(m_firstScene);
+    CheckSceneLoad();
+}
+
+void GameRunner::CheckSceneLoad() {
+    if (m_sceneActivated || !m_sceneLoad || !m_sceneLoad->isDone()) return;
+    if (m_sceneLoad->failed())
+        throw RunnerError("cannot load the scene \"" + m_firstScene + "\": " + m_sceneLoad->error(), 1);
+    engine::SceneManager::SetActiveScene(m_sceneLoad->scene());
+    m_sceneActivated = true;
+}
+
+void GameRunner::PumpInput() {
+    if (m_pump) m_pump->Poll();
+    // Scheduled taps: down on their frame, up on the next. Points are given from
+    // the top-left; the engine's screen space has its origin at the bottom-left.
+    const int frame = engine::Time::frameCount();
+    const float height = static_cast<float>(m_display->height());
+    for (const ScheduledTap& t : m_options.taps) {
+        if (frame == t.frame)
+            engine::Input::InjectTouch(t.x, height - t.y, engine::TouchPhase::Began, 0);
+        else if (frame == t.frame + 1)
+            engine::Input::InjectTouch(t.x, height - t.y, engine::TouchPhase::Ended, 0);
+    }
+}
+
+void GameRunner::RenderFrame() {
+    engine::Renderer& r = m_display->renderer();
+    r.BeginFrame(engine::RColor::Black());
+    engine::FrameRenderers::DrawAll(r);
+    r.EndFrame();
+    m_display->Present();
+}
+
+bool GameRunner::Step() {
+    auto over = [this]() {
+        return m_finished || m_quit || (m_options.frames >= 0 && m_framesRun >= m_options.frames);
+    };
+    if (over()) return false;
+    m_engine->Frame();
+    ++m_framesRun;
+    CheckSceneLoad();
+    if ((m_pump && m_pump->quitRequested()) || g_stopRequested) m_quit = true;
+    if (over()) return false;
+    if (!m_options.headless) PaceFrame();
+    return true;
+}
+
+void GameRunner::PaceFrame() {
+    const int fps = engine::Time::targetFrameRate();
+    const double now = SteadySeconds();
+    if (fps <= 0) {
+        m_nextFrameAt = now;
+        return;
+    }
+    const double period = 1.0 / fps;
+    m_nextFrameAt += period;
+    if (m_nextFrameAt < now - period) {
+        // Far behind (a long frame, a stop in a debugger): start counting again
+        // instead of racing to catch up.
+        m_nextFrameAt = now;
+        return;
+    }
+    if (m_nextFrameAt > now) std::this_thread::sleep_for(std::chrono::duration<double>(m_nextFrameAt - now));
+}
+
+void GameRunner::Finish() {
+    if (m_finished) return;
+    m_finished = true;
+    if (m_engine) m_engine->SendApplicationQuit();
+    if (!m_options.screenshot.empty() && !m_display->SavePNG(m_options.screenshot))
+        throw RunnerError("cannot write the screenshot " + m_options.screenshot, 1);
+}
+
+void GameRunner::Shutdown() {
+    // Objects go first (their drawers unregister and their textures let go of
+    // the renderer), then the sound output and the display.
+    if (m_engine) {
+        m_engine->Reset();
+        m_engine.reset();
+    }
+    engine::FrameRenderers::Clear();
+    m_sceneLoad.reset();
+    m_audio.reset();
+    m_pump.reset();
+    m_display.reset();
+    if (s_current == this) {
+        if (m_options.headless) {
+            std::signal(SIGINT, SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
+        }
+        s_current = nullptr;
+    }
+}
