@@ -11,7 +11,7 @@ union SDL_Event;
 
 namespace engine {
 
-enum TouchPhase { kTouchBegan = 0, kTouchMoved = 1, kTouchStationary = 2, kTouchEnded = 3, kTouchCanceled = 4 };
+enum PumpTouchPhase { kTouchBegan = 0, kTouchMoved = 1, kTouchStationary = 2, kTouchEnded = 3, kTouchCanceled = 4 };
 
 class EventPump {
 public:
