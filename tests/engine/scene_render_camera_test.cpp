@@ -24,7 +24,7 @@ constexpr RGBA8 kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 25
 
 // A 100x200 frame; a camera of orthographic size 10 shows 10 pixels per world unit, so world
 // (0, 0) under a camera at the origin is pixel (50, 100).
-struct World : ::testing::Test {
+struct SceneRenderCamera : ::testing::Test {
     Engine engine{std::make_unique<VirtualClock>(1.0 / 60.0)};
     OffscreenDisplay display{100, 200};
     Renderer& r = display.renderer();
@@ -70,7 +70,7 @@ struct World : ::testing::Test {
     RGBA8 At(int x, int y) { return display.ReadPixel(x, y); }
 };
 
-TEST_F(World, CameraShowsASpriteAtItsWorldPoint) {
+TEST_F(SceneRenderCamera, CameraShowsASpriteAtItsWorldPoint) {
     CameraComponent* cam = MakeCamera({0, 0, -10});
     MakeSprite({2, 3, 0}, Color::red());
     engine.Frame();
@@ -91,7 +91,7 @@ TEST_F(World, CameraShowsASpriteAtItsWorldPoint) {
     EXPECT_EQ(At(50 + 5, 100 + 25), kRed);  // (2 - 1, 3 + 2) units at 5 px per unit
 }
 
-TEST_F(World, PointConversionsRoundTrip) {
+TEST_F(SceneRenderCamera, PointConversionsRoundTrip) {
     CameraComponent* cam = MakeCamera({1, 2, -10});
     RenderSystem::SetScreenSize(100, 200);
     Vector3 s = cam->WorldToScreenPoint({3, 5, 0});
@@ -121,7 +121,7 @@ TEST_F(World, PointConversionsRoundTrip) {
     EXPECT_FLOAT_EQ(c.y, 100);
 }
 
-TEST_F(World, MainCameraIsTheTaggedOneElseTheFirst) {
+TEST_F(SceneRenderCamera, MainCameraIsTheTaggedOneElseTheFirst) {
     EXPECT_EQ(CameraComponent::main(), nullptr);
     CameraComponent* a = MakeCamera({0, 0, -10});
     CameraComponent* b = MakeCamera({0, 0, -10});
@@ -137,7 +137,7 @@ TEST_F(World, MainCameraIsTheTaggedOneElseTheFirst) {
     EXPECT_EQ(CameraComponent::main(), nullptr);
 }
 
-TEST_F(World, SortingLayerThenOrderThenDepthThenEnablingOrder) {
+TEST_F(SceneRenderCamera, SortingLayerThenOrderThenDepthThenEnablingOrder) {
     MakeCamera({0, 0, -10});
     struct Case {
         const char* what;
@@ -171,7 +171,7 @@ TEST_F(World, SortingLayerThenOrderThenDepthThenEnablingOrder) {
     }
 }
 
-TEST_F(World, InactiveDisabledAndCulledRenderersAreNotDrawn) {
+TEST_F(SceneRenderCamera, InactiveDisabledAndCulledRenderersAreNotDrawn) {
     CameraComponent* cam = MakeCamera({0, 0, -10});
     MakeSprite({-3, 0, 0}, Color::green());
     SpriteRenderer* inactive = MakeSprite({-1, 0, 0}, Color::red());
@@ -205,7 +205,7 @@ TEST_F(World, InactiveDisabledAndCulledRenderersAreNotDrawn) {
     EXPECT_EQ(At(50, 130), kRed);
 }
 
-TEST_F(World, CamerasDrawInDepthOrderEachInItsViewport) {
+TEST_F(SceneRenderCamera, CamerasDrawInDepthOrderEachInItsViewport) {
     CameraComponent* back = MakeCamera({0, 0, -10}, Color::blue(), 0);
     CameraComponent* left = MakeCamera({0, 0, -10}, Color::green(), 1);
     left->SetRect({0, 0, 0.5f, 1});
@@ -230,7 +230,7 @@ TEST_F(World, CamerasDrawInDepthOrderEachInItsViewport) {
     EXPECT_EQ(At(25, 100), kRed);
 }
 
-TEST_F(World, FullScreenPassesRunAfterTheirCameraInOrder) {
+TEST_F(SceneRenderCamera, FullScreenPassesRunAfterTheirCameraInOrder) {
     CameraComponent* world = MakeCamera({0, 0, -10}, Color::blue(), 0);
     world->SetCullingMask(1 << 0);
     MakeSprite({0, 0, 0}, Color::red(), 2);
@@ -272,7 +272,7 @@ TEST_F(World, FullScreenPassesRunAfterTheirCameraInOrder) {
     ShaderLibrary::Unregister("Test/Tint");
 }
 
-TEST_F(World, GlobalLightTintsLitRenderersOnly) {
+TEST_F(SceneRenderCamera, GlobalLightTintsLitRenderersOnly) {
     MakeCamera({0, 0, -10});
     SpriteRenderer* lit = MakeSprite({-2, 0, 0}, Color::white());
     lit->SetLit(true);
@@ -297,7 +297,7 @@ TEST_F(World, GlobalLightTintsLitRenderersOnly) {
     EXPECT_EQ(At(30, 100), kWhite);
 }
 
-TEST_F(World, NothingIsDrawnWithoutACameraOrOnceUninstalled) {
+TEST_F(SceneRenderCamera, NothingIsDrawnWithoutACameraOrOnceUninstalled) {
     MakeSprite({0, 0, 0}, Color::red());
     engine.Frame();
     EXPECT_EQ(At(50, 100), kBlack);
