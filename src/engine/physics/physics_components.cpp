@@ -4,20 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/component_registry.h"
+#include "engine/core/component_registry.h"  // FieldList
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
-
-ENGINE_REGISTER_COMPONENT(Rigidbody2D);
-ENGINE_REGISTER_COMPONENT(BoxCollider2D);
-ENGINE_REGISTER_COMPONENT(CircleCollider2D);
-ENGINE_REGISTER_COMPONENT(CapsuleCollider2D);
-ENGINE_REGISTER_COMPONENT(PolygonCollider2D);
-ENGINE_REGISTER_COMPONENT(EdgeCollider2D);
-ENGINE_REGISTER_COMPONENT(HingeJoint2D);
 
 namespace {
 
