@@ -258,6 +258,7 @@ void Collider2D::Attach() {
     }
     m_placement = PlacementInBody();
     m_collider = system.world().CreateCollider(body, BodyShape(m_placement));
+    m_colliderId = m_collider ? m_collider->Id() : 0;
 }
 
 void Collider2D::Detach() {
@@ -267,7 +268,7 @@ void Collider2D::Detach() {
         PhysicsCollider* c = m_collider;
         m_collider = nullptr;
         // A collider whose body already went (with its colliders) is not destroyed twice.
-        if (system->world().FindCollider(c->Id()) == c) system->world().DestroyCollider(c);
+        if (system->world().FindCollider(m_colliderId) == c) system->world().DestroyCollider(c);
     }
     if (m_staticBody) {
         PhysicsBody* b = m_staticBody;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -198,6 +199,7 @@ private:
 
     mutable PhysicsSystem* m_system = nullptr;
     PhysicsCollider* m_collider = nullptr;
+    uint32_t m_colliderId = 0;
     PhysicsBody* m_staticBody = nullptr;  // own static body when no Rigidbody2D holds it
     Handle<Rigidbody2D> m_rigidbody;
     Transform::Affine m_placement;
