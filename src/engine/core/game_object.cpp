@@ -57,7 +57,9 @@ namespace {
 template <class F>
 void SendToAwake(GameObject& g, F&& fn) {
     if (!g.activeInHierarchy()) return;
-    for (int i = 0; i < g.componentCount(); ++i) {
+    // A callback may destroy the object at once (DestroyImmediate): stop before touching it.
+    Handle<GameObject> self(&g);
+    for (int i = 0; self && i < g.componentCount(); ++i) {
         Component* c = g.GetComponentAt(i);
         if (c && c->alive() && c->awoken() && c->gameObject() == &g) fn(*c);
     }
