@@ -2,24 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "shell/time_util.h"
-
-namespace {
-std::unique_ptr<AppTime>& Slot() {
-    static std::unique_ptr<AppTime> slot;
-    return slot;
-}
-}  // namespace
-
-AppTime& AppTime::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot.reset(new AppTime());
-    return *slot;
-}
-
-bool AppTime::ExistInstance() { return Slot() != nullptr; }
 
 int64_t AppTime::UnixTime() { return TimeUtil::UnixTime(); }
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-class AppTime {
+#include "shell/singleton_base.h"
+
+class AppTime : public SingletonBase<AppTime> {
 public:
     static constexpr int GapThresholdSec = 30;
 
-    // The single instance, created on first access and never released.
-    static AppTime& Instance();
-    static bool ExistInstance();
+    // The single instance (SingletonBase::Instance), created on first access and never released.
 
     // The device's current UTC time in unix seconds (the gap is not applied).
     static int64_t UnixTime();
@@ -28,5 +28,6 @@ public:
     int64_t m_TimeGap = 0;
 
 private:
+    friend class SingletonBase<AppTime>;
     AppTime() = default;
 };

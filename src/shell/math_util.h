@@ -3,33 +3,13 @@
 #include <cstdint>
 #include <span>
 
-// Plain point and rectangle values of the geometry routines. They carry only
-// what the routines need, so that the engine's vector types can stand in for
-// them later.
-struct MVec2 {
-    float x = 0.0f;
-    float y = 0.0f;
-    friend bool operator==(const MVec2&, const MVec2&) = default;
-};
+#include "engine/core/vector_math.h"
 
-struct MVec3 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    friend bool operator==(const MVec3&, const MVec3&) = default;
-};
-
-// (x, y) is the minimum corner.
-struct MRect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    float xMin() const { return x; }
-    float xMax() const { return x + width; }
-    float yMin() const { return y; }
-    float yMax() const { return y + height; }
-};
+// The routines work on the engine's own points and rectangles; the short names stay for
+// callers that spell them so.
+using MVec2 = engine::Vector2;
+using MVec3 = engine::Vector3;
+using MRect = engine::Rect;  // (x, y) is the minimum corner
 
 class MathUtil {
 public:

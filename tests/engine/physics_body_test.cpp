@@ -157,7 +157,7 @@ TEST(PhysicsJoints, HingeLimitsHoldTheSwing) {
   jd.useLimits = true;
   jd.lowerAngle = -30;
   jd.upperAngle = 30;
-  HingeJoint2D* hinge = world.CreateHingeJoint(jd);
+  PhysicsHinge* hinge = world.CreateHingeJoint(jd);
   ASSERT_TRUE(hinge && hinge->IsActive());
   EXPECT_FLOAT_EQ(hinge->ReferenceAngle(), 0.0f);
   bob->SetVelocity({8, 0});
@@ -203,7 +203,7 @@ TEST(PhysicsJoints, BreakForceBreaksTheJointOnce) {
   jd.connectedBody = anchor;
   jd.anchor = {0, 1};
   jd.breakForce = 50.0f;  // the weight alone is 98
-  HingeJoint2D* joint = world.CreateHingeJoint(jd);
+  PhysicsHinge* joint = world.CreateHingeJoint(jd);
   // A light one on a strong joint holds.
   PhysicsBody* light = MakeBody(world, BodyType::Dynamic, {3, -1});
   light->AddCollider(ColliderDef::Box({0.5f, 0.5f}));
@@ -212,10 +212,10 @@ TEST(PhysicsJoints, BreakForceBreaksTheJointOnce) {
   ld.connectedAnchor = {3, 0};
   ld.anchor = {0, 1};
   ld.breakForce = 50.0f;
-  HingeJoint2D* holds = world.CreateHingeJoint(ld);
+  PhysicsHinge* holds = world.CreateHingeJoint(ld);
 
-  std::vector<HingeJoint2D*> broken;
-  world.SetJointBreakHandler([&](HingeJoint2D& j) { broken.push_back(&j); });
+  std::vector<PhysicsHinge*> broken;
+  world.SetJointBreakHandler([&](PhysicsHinge& j) { broken.push_back(&j); });
   RunSteps(world, 60);
   ASSERT_EQ(broken.size(), 1u);
   EXPECT_EQ(broken[0], joint);
@@ -245,7 +245,7 @@ TEST(PhysicsJoints, MotorTurnsTheBody) {
   jd.useMotor = true;
   jd.motorSpeed = 180.0f;
   jd.maxMotorTorque = 1000.0f;
-  HingeJoint2D* j = world.CreateHingeJoint(jd);
+  PhysicsHinge* j = world.CreateHingeJoint(jd);
   RunSteps(world, 50);
   EXPECT_NEAR(j->JointSpeed(), 180.0f, 1.0f);
   EXPECT_NEAR(wheel->Rotation(), 180.0f, 5.0f);
@@ -305,12 +305,12 @@ TEST(PolygonSplitting, DegenerateGeometryMakesNoFixtures) {
   EXPECT_EQ(b->AddCollider(ColliderDef::Box({0, 1}))->FixtureCount(), 0u);
   EXPECT_EQ(b->AddCollider(ColliderDef::Circle(0))->FixtureCount(), 0u);
   EXPECT_EQ(b->AddCollider(ColliderDef::EdgeChain({{0, 0}}, false))->FixtureCount(), 0u);
-  Collider2D* c = b->AddCollider(ColliderDef::Capsule({1, 0.5f}));  // shorter than wide
+  PhysicsCollider* c = b->AddCollider(ColliderDef::Capsule({1, 0.5f}));  // shorter than wide
   EXPECT_EQ(c->FixtureCount(), 1u);
   c->SetSize({1, 3});
   EXPECT_EQ(c->FixtureCount(), 3u);
   // A mirrored owner hands sizes in negative: they count by magnitude.
-  Collider2D* mirrored = b->AddCollider(ColliderDef::Box({-2, 1}, {10, 0}));
+  PhysicsCollider* mirrored = b->AddCollider(ColliderDef::Box({-2, 1}, {10, 0}));
   EXPECT_EQ(mirrored->FixtureCount(), 1u);
   EXPECT_EQ(world.OverlapPoint({10.9f, 0}), mirrored);
   c->SetSize({-1, 3});
@@ -333,7 +333,7 @@ TEST(PhysicsMaterials, SwappingTheMaterialActsOnTouchingContacts) {
   body->SetFreezeRotation(true);
   ColliderDef def = ColliderDef::Capsule({0.5f, 1.5f}, CapsuleDirection::Vertical, {0, 0.75f});
   def.material = {0.0f, 0.0f};
-  Collider2D* capsule = body->AddCollider(def);
+  PhysicsCollider* capsule = body->AddCollider(def);
   RunSteps(world, 30);
   body->SetVelocity({5, 0});
   RunSteps(world, 20);
@@ -369,14 +369,14 @@ TEST(PhysicsBodies, TeleportingWakesSoThatNewTouchesAreSeen) {
   log.Attach(world);
   MakeStaticBox(world, {0, -0.5f}, {4, 1});
   PhysicsBody* sleeper = MakeBody(world, BodyType::Dynamic, {0, 0.5f});
-  Collider2D* sleeperCol = sleeper->AddCollider(ColliderDef::Box({1, 1}));
+  PhysicsCollider* sleeperCol = sleeper->AddCollider(ColliderDef::Box({1, 1}));
   RunSteps(world, 200);
   ASSERT_FALSE(sleeper->IsAwake());
   // A static gate moved onto the sleeping box still reports the touch.
   PhysicsBody* gate = MakeBody(world, BodyType::Static, {10, 10});
   ColliderDef gd = ColliderDef::Box({1, 1});
   gd.isTrigger = true;
-  Collider2D* gateCol = gate->AddCollider(gd);
+  PhysicsCollider* gateCol = gate->AddCollider(gd);
   gate->SetPosition({0, 0.5f});
   RunSteps(world, 2);
   EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, gateCol, sleeperCol), 1);
@@ -405,7 +405,7 @@ TEST(PhysicsJoints, DestroyingTheJointAndItsBodyFromTheBreakHandlerIsSafe) {
     weights.push_back(w);
   }
   int breaks = 0;
-  world.SetJointBreakHandler([&](HingeJoint2D& j) {
+  world.SetJointBreakHandler([&](PhysicsHinge& j) {
     ++breaks;
     PhysicsBody* body = j.Body();
     world.DestroyJoint(&j);

@@ -18,9 +18,9 @@ TEST(PhysicsLayers, MatrixDecidesWhetherBodiesCollide) {
   PhysicsWorld world;
   EventLog log;
   log.Attach(world);
-  Collider2D* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
+  PhysicsCollider* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
   PhysicsBody* box = MakeBody(world, BodyType::Dynamic, {0, 2}, kChara);
-  Collider2D* boxCol = box->AddCollider(ColliderDef::Box({1, 1}));
+  PhysicsCollider* boxCol = box->AddCollider(ColliderDef::Box({1, 1}));
 
   RunSteps(world, 120);
   EXPECT_NEAR(box->Position().y, 0.5f, 0.03f);
@@ -53,7 +53,7 @@ TEST(PhysicsLayers, BodyLayerChangeRefilters) {
   world.SetLayerCollision(kPickup, kWall, false);
   MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
   PhysicsBody* box = MakeBody(world, BodyType::Dynamic, {0, 0.6f}, kChara);
-  Collider2D* col = box->AddCollider(ColliderDef::Box({1, 1}));
+  PhysicsCollider* col = box->AddCollider(ColliderDef::Box({1, 1}));
   RunSteps(world, 30);
   EXPECT_NEAR(box->Position().y, 0.5f, 0.03f);
   box->SetLayer(kPickup);
@@ -77,7 +77,7 @@ TEST(PhysicsEvents, CapsuleOnChainGivesOneEnterAndOneExit) {
     std::vector<PhysVec2> floor;
     for (int i = 0; i <= 40; ++i) floor.push_back({-10.0f + 0.5f * i, 0.0f});
     PhysicsBody* ground = MakeBody(world, BodyType::Static, {0, 0}, kWall);
-    Collider2D* chain = ground->AddCollider(ColliderDef::EdgeChain(floor, false));
+    PhysicsCollider* chain = ground->AddCollider(ColliderDef::EdgeChain(floor, false));
     EXPECT_EQ(chain->FixtureCount(), 2u);  // one chain for each side
 
     BodyDef def;
@@ -86,7 +86,7 @@ TEST(PhysicsEvents, CapsuleOnChainGivesOneEnterAndOneExit) {
     def.layer = kChara;
     PhysicsBody* chara = world.CreateBody(def);
     PhysVec2 size = dir == CapsuleDirection::Vertical ? PhysVec2{0.5f, 1.5f} : PhysVec2{1.5f, 0.5f};
-    Collider2D* capsule =
+    PhysicsCollider* capsule =
         chara->AddCollider(ColliderDef::Capsule(size, dir, {0, size.y * 0.5f}));
     EXPECT_EQ(capsule->FixtureCount(), 3u);
 
@@ -115,11 +115,11 @@ TEST(PhysicsEvents, NormalsPointFromTheOtherSideTowardTheReceiver) {
   PhysicsWorld world;
   EventLog log;
   log.Attach(world);
-  Collider2D* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
-  Collider2D* wall = MakeStaticBox(world, {-3.5f, 2}, {1, 6}, kWall);
+  PhysicsCollider* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
+  PhysicsCollider* wall = MakeStaticBox(world, {-3.5f, 2}, {1, 6}, kWall);
   PhysicsBody* box = MakeBody(world, BodyType::Dynamic, {0, 1.5f}, kChara);
   box->SetFreezeRotation(true);
-  Collider2D* boxCol = box->AddCollider(ColliderDef::Box({1, 1}));
+  PhysicsCollider* boxCol = box->AddCollider(ColliderDef::Box({1, 1}));
 
   RunSteps(world, 60);
   const Recorded* onBox = log.First(ContactEventType::CollisionEnter, boxCol);
@@ -150,9 +150,9 @@ TEST(PhysicsEvents, NormalsPointFromTheOtherSideTowardTheReceiver) {
 
 TEST(PhysicsEvents, BodyHandlerReceivesCollisionWithBothSidesNamed) {
   PhysicsWorld world;
-  Collider2D* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
+  PhysicsCollider* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
   PhysicsBody* box = MakeBody(world, BodyType::Dynamic, {0, 1}, kChara);
-  Collider2D* boxCol = box->AddCollider(ColliderDef::Box({1, 1}));
+  PhysicsCollider* boxCol = box->AddCollider(ColliderDef::Box({1, 1}));
   int calls = 0;
   box->SetContactHandler([&](const ContactEvent& ev) {
     if (ev.type != ContactEventType::CollisionEnter) return;
@@ -181,9 +181,9 @@ TEST(PhysicsTriggers, DynamicBodyPassesThroughTriggerWithEnterAndExit) {
   PhysicsBody* zoneBody = MakeBody(world, BodyType::Static, {0, 0});
   ColliderDef zoneDef = ColliderDef::Box({4, 1});
   zoneDef.isTrigger = true;
-  Collider2D* zone = zoneBody->AddCollider(zoneDef);
+  PhysicsCollider* zone = zoneBody->AddCollider(zoneDef);
   PhysicsBody* ball = MakeBody(world, BodyType::Dynamic, {0, 3});
-  Collider2D* ballCol = ball->AddCollider(ColliderDef::Circle(0.25f));
+  PhysicsCollider* ballCol = ball->AddCollider(ColliderDef::Circle(0.25f));
 
   RunSteps(world, 80);
   EXPECT_LT(ball->Position().y, -3.0f);  // a trigger does not stop it
@@ -220,11 +220,11 @@ TEST(PhysicsTriggers, SensorPassCoversKinematicAgainstStaticAndKinematic) {
     PhysicsBody* gate = MakeBody(world, c.target, {3, 0});
     ColliderDef gd = ColliderDef::Box({1, 2});
     gd.isTrigger = c.targetTrigger;
-    Collider2D* gateCol = gate->AddCollider(gd);
+    PhysicsCollider* gateCol = gate->AddCollider(gd);
     PhysicsBody* pick = MakeBody(world, c.mover, {0, 0});
     ColliderDef pd = ColliderDef::Circle(0.3f);
     pd.isTrigger = c.moverTrigger;
-    Collider2D* pickCol = pick->AddCollider(pd);
+    PhysicsCollider* pickCol = pick->AddCollider(pd);
     pick->SetVelocity({5, 0});
 
     RunSteps(world, 30);  // reaches x = 3: inside the gate
@@ -248,12 +248,12 @@ TEST(PhysicsTriggers, SensorPassHonoursLayersEnabledAndStaticPairs) {
   ColliderDef trig = ColliderDef::Box({2, 2});
   trig.isTrigger = true;
   PhysicsBody* kin = MakeBody(world, BodyType::Kinematic, {0, 0}, kPickup);
-  Collider2D* kinTrig = kin->AddCollider(trig);
-  Collider2D* blocked = MakeStaticBox(world, {0.5f, 0}, {1, 1}, kWall);
-  Collider2D* seen = MakeStaticBox(world, {-0.5f, 0}, {1, 1}, kChara);
+  PhysicsCollider* kinTrig = kin->AddCollider(trig);
+  PhysicsCollider* blocked = MakeStaticBox(world, {0.5f, 0}, {1, 1}, kWall);
+  PhysicsCollider* seen = MakeStaticBox(world, {-0.5f, 0}, {1, 1}, kChara);
   // Two static colliders never meet, trigger or not.
   PhysicsBody* staticTrig = MakeBody(world, BodyType::Static, {0, 0});
-  Collider2D* staticTrigCol = staticTrig->AddCollider(trig);
+  PhysicsCollider* staticTrigCol = staticTrig->AddCollider(trig);
 
   RunSteps(world, 2);
   EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, kinTrig, blocked), 0);
@@ -277,9 +277,9 @@ TEST(PhysicsTriggers, SwitchingTriggerFlagChangesTheKindOfEvents) {
   PhysicsWorld world;
   EventLog log;
   log.Attach(world);
-  Collider2D* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
+  PhysicsCollider* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
   PhysicsBody* box = MakeBody(world, BodyType::Dynamic, {0, 0.6f}, kChara);
-  Collider2D* col = box->AddCollider(ColliderDef::Box({1, 1}));
+  PhysicsCollider* col = box->AddCollider(ColliderDef::Box({1, 1}));
   RunSteps(world, 20);
   EXPECT_EQ(log.Count(ContactEventType::CollisionEnter, col, ground), 1);
   col->SetTrigger(true);
@@ -296,9 +296,9 @@ TEST(PhysicsEvents, SimulatedOffEndsTouchesAndOnRestoresThem) {
   PhysicsWorld world;
   EventLog log;
   log.Attach(world);
-  Collider2D* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
+  PhysicsCollider* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
   PhysicsBody* box = MakeBody(world, BodyType::Dynamic, {0, 0.6f}, kChara);
-  Collider2D* col = box->AddCollider(ColliderDef::Box({1, 1}));
+  PhysicsCollider* col = box->AddCollider(ColliderDef::Box({1, 1}));
   RunSteps(world, 20);
   const float y = box->Position().y;
   box->SetSimulated(false);
@@ -344,7 +344,7 @@ TEST(PhysicsEvents, BodyTypeSwitchAtRunTime) {
 
 TEST(PhysicsDestruction, DestroyingFromAHandlerIsSafeAndDropsLaterEvents) {
   PhysicsWorld world;
-  Collider2D* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
+  PhysicsCollider* ground = MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
   std::vector<PhysicsBody*> boxes;
   for (int i = 0; i < 4; ++i) {
     PhysicsBody* b = MakeBody(world, BodyType::Dynamic, {-3.0f + 2.0f * i, 0.52f}, kChara);
@@ -387,9 +387,9 @@ TEST(PhysicsDestruction, QueuedEventsOfADestroyedColliderAreDropped) {
   log.Attach(world);
   MakeStaticBox(world, {0, -0.5f}, {20, 1}, kWall);
   PhysicsBody* a = MakeBody(world, BodyType::Dynamic, {-2, 0.6f});
-  Collider2D* aCol = a->AddCollider(ColliderDef::Box({1, 1}));
+  PhysicsCollider* aCol = a->AddCollider(ColliderDef::Box({1, 1}));
   PhysicsBody* b = MakeBody(world, BodyType::Dynamic, {2, 0.6f});
-  Collider2D* bCol = b->AddCollider(ColliderDef::Box({1, 1}));
+  PhysicsCollider* bCol = b->AddCollider(ColliderDef::Box({1, 1}));
   const uint32_t aId = aCol->Id();
   for (int i = 0; i < 10 && world.PendingEventCount() == 0; ++i) world.Step();
   ASSERT_GT(world.PendingEventCount(), 0u);
@@ -425,10 +425,10 @@ TEST(PhysicsTriggers, TypeSwitchInsideAHandlerKeepsOngoingTriggerTouches) {
   PhysicsBody* zoneBody = MakeBody(world, BodyType::Static, {0, 0});
   ColliderDef zd = ColliderDef::Box({6, 6});
   zd.isTrigger = true;
-  Collider2D* zone = zoneBody->AddCollider(zd);
-  Collider2D* rope = MakeStaticBox(world, {1, 0}, {0.2f, 4}, 11);
+  PhysicsCollider* zone = zoneBody->AddCollider(zd);
+  PhysicsCollider* rope = MakeStaticBox(world, {1, 0}, {0.2f, 4}, 11);
   PhysicsBody* chara = MakeBody(world, BodyType::Dynamic, {-1, 0});
-  Collider2D* capsule = chara->AddCollider(ColliderDef::Capsule({0.5f, 1.5f}));
+  PhysicsCollider* capsule = chara->AddCollider(ColliderDef::Capsule({0.5f, 1.5f}));
   chara->SetContactHandler([&](const ContactEvent& ev) {
     if (ev.type == ContactEventType::CollisionEnter && ev.other == rope) {
       chara->SetBodyType(BodyType::Kinematic);

@@ -18,12 +18,12 @@ constexpr int kChara = 8;
 
 TEST(PhysicsQueries, RaycastFindsNearestAndAllInOrder) {
   PhysicsWorld world;
-  Collider2D* near = MakeStaticBox(world, {3, 0}, {1, 1}, kWall);
-  Collider2D* far = MakeStaticBox(world, {6, 0}, {1, 1}, kWall);
+  PhysicsCollider* near = MakeStaticBox(world, {3, 0}, {1, 1}, kWall);
+  PhysicsCollider* far = MakeStaticBox(world, {6, 0}, {1, 1}, kWall);
   PhysicsBody* chara = MakeBody(world, BodyType::Kinematic, {9, 0}, kChara);
-  Collider2D* capsule = chara->AddCollider(ColliderDef::Capsule({1, 2}, CapsuleDirection::Horizontal));
+  PhysicsCollider* capsule = chara->AddCollider(ColliderDef::Capsule({1, 2}, CapsuleDirection::Horizontal));
 
-  RaycastHit2D hit = world.Raycast({0, 0}, {2, 0});  // direction need not be unit length
+  PhysicsRaycastHit hit = world.Raycast({0, 0}, {2, 0});  // direction need not be unit length
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit.collider, near);
   EXPECT_EQ(hit.body, near->Body());
@@ -47,12 +47,12 @@ TEST(PhysicsQueries, RaycastFindsNearestAndAllInOrder) {
 
 TEST(PhysicsQueries, OriginInsideAColliderHitsAtDistanceZero) {
   PhysicsWorld world;
-  Collider2D* box = MakeStaticBox(world, {0, 0}, {2, 2}, kWall);
-  Collider2D* other = MakeStaticBox(world, {4, 0}, {1, 1}, kWall);
+  PhysicsCollider* box = MakeStaticBox(world, {0, 0}, {2, 2}, kWall);
+  PhysicsCollider* other = MakeStaticBox(world, {4, 0}, {1, 1}, kWall);
   PhysicsBody* round = MakeBody(world, BodyType::Static, {0, 5}, kWall);
-  Collider2D* circle = round->AddCollider(ColliderDef::Circle(1.0f));
+  PhysicsCollider* circle = round->AddCollider(ColliderDef::Circle(1.0f));
 
-  RaycastHit2D hit = world.Raycast({0.5f, 0.2f}, {1, 0}, 10.0f);
+  PhysicsRaycastHit hit = world.Raycast({0.5f, 0.2f}, {1, 0}, 10.0f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit.collider, box);
   EXPECT_FLOAT_EQ(hit.distance, 0.0f);
@@ -73,7 +73,7 @@ TEST(PhysicsQueries, OriginInsideAColliderHitsAtDistanceZero) {
   EXPECT_FALSE(world.Raycast({0, 2.5f}, {0, 0}, 5.0f));
   // Inside but masked out: the ray goes on to what the mask allows.
   PhysicsBody* hb = MakeBody(world, BodyType::Static, {2, 0}, kChara);
-  Collider2D* chara = hb->AddCollider(ColliderDef::Box({0.5f, 0.5f}));
+  PhysicsCollider* chara = hb->AddCollider(ColliderDef::Box({0.5f, 0.5f}));
   EXPECT_EQ(world.Raycast({0, 0}, {1, 0}, 10.0f, LayerMask::Bit(kChara)).collider, chara);
 }
 
@@ -82,8 +82,8 @@ TEST(PhysicsQueries, TriggersAreIncludedUnlessExcluded) {
   PhysicsBody* b = MakeBody(world, BodyType::Static, {2, 0});
   ColliderDef def = ColliderDef::Box({1, 1});
   def.isTrigger = true;
-  Collider2D* trigger = b->AddCollider(def);
-  Collider2D* solid = MakeStaticBox(world, {5, 0}, {1, 1});
+  PhysicsCollider* trigger = b->AddCollider(def);
+  PhysicsCollider* solid = MakeStaticBox(world, {5, 0}, {1, 1});
 
   EXPECT_TRUE(world.QueriesHitTriggers());
   EXPECT_EQ(world.Raycast({0, 0}, {1, 0}).collider, trigger);
@@ -130,11 +130,11 @@ TEST(PhysicsQueries, ShortLinecastsFromRestingFeetFindTheGround) {
 
 TEST(PhysicsQueries, BoxAndCircleCastsOfDistanceZeroAreOverlapTests) {
   PhysicsWorld world;
-  Collider2D* wall = MakeStaticBox(world, {0, 0}, {1, 1}, kWall);
+  PhysicsCollider* wall = MakeStaticBox(world, {0, 0}, {1, 1}, kWall);
   PhysicsBody* rb = MakeBody(world, BodyType::Static, {3, 0}, kRope);
-  Collider2D* rope = rb->AddCollider(ColliderDef::Box({0.1f, 3}));
+  PhysicsCollider* rope = rb->AddCollider(ColliderDef::Box({0.1f, 3}));
 
-  RaycastHit2D hit = world.BoxCast({0.6f, 0}, {0.5f, 0.5f}, 0.0f, {0, 0}, 0.0f);
+  PhysicsRaycastHit hit = world.BoxCast({0.6f, 0}, {0.5f, 0.5f}, 0.0f, {0, 0}, 0.0f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit.collider, wall);
   EXPECT_FLOAT_EQ(hit.distance, 0.0f);
@@ -159,8 +159,8 @@ TEST(PhysicsQueries, BoxAndCircleCastsOfDistanceZeroAreOverlapTests) {
 
 TEST(PhysicsQueries, ShapeCastsReportTheTravelToFirstContact) {
   PhysicsWorld world;
-  Collider2D* wall = MakeStaticBox(world, {5, 0}, {1, 4}, kWall);
-  RaycastHit2D hit = world.BoxCast({0, 0}, {1, 1}, 0.0f, {1, 0}, 10.0f);
+  PhysicsCollider* wall = MakeStaticBox(world, {5, 0}, {1, 4}, kWall);
+  PhysicsRaycastHit hit = world.BoxCast({0, 0}, {1, 1}, 0.0f, {1, 0}, 10.0f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit.collider, wall);
   // Box face at 0.5 travels to the wall face at 4.5 (within Box2D's contact skin).
@@ -171,7 +171,7 @@ TEST(PhysicsQueries, ShapeCastsReportTheTravelToFirstContact) {
   EXPECT_FALSE(world.BoxCast({0, 0}, {1, 1}, 0.0f, {1, 0}, 3.0f));
   EXPECT_FALSE(world.BoxCast({0, 3}, {1, 1}, 0.0f, {1, 0}, 10.0f));  // passes above
 
-  RaycastHit2D c = world.CircleCast({5, 5}, 0.5f, {0, -1}, 10.0f);
+  PhysicsRaycastHit c = world.CircleCast({5, 5}, 0.5f, {0, -1}, 10.0f);
   ASSERT_TRUE(c);
   EXPECT_NEAR(c.distance, 2.5f, 0.02f);
   EXPECT_NEAR(c.normal.y, 1.0f, 1e-3f);
@@ -182,7 +182,7 @@ TEST(PhysicsQueries, OverlapsOfPointsBoxesAndCircles) {
   // An L-shaped (concave) wall: the notch is empty.
   std::vector<PhysVec2> ell = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
   PhysicsBody* wb = MakeBody(world, BodyType::Static, {0, 0}, kWall);
-  Collider2D* wall = wb->AddCollider(ColliderDef::Polygon(ell));
+  PhysicsCollider* wall = wb->AddCollider(ColliderDef::Polygon(ell));
   EXPECT_GE(wall->FixtureCount(), 2u);
   EXPECT_EQ(world.OverlapPoint({0.5f, 2.5f}), wall);
   EXPECT_EQ(world.OverlapPoint({2.5f, 0.5f}), wall);
@@ -195,7 +195,7 @@ TEST(PhysicsQueries, OverlapsOfPointsBoxesAndCircles) {
   // A closed chain has no inside: only boxes that cross its line overlap it.
   std::vector<PhysVec2> ring = {{10, 0}, {14, 0}, {14, 4}, {10, 4}};
   PhysicsBody* cb = MakeBody(world, BodyType::Static, {0, 0}, kWall);
-  Collider2D* chain = cb->AddCollider(ColliderDef::EdgeChain(ring, true));
+  PhysicsCollider* chain = cb->AddCollider(ColliderDef::EdgeChain(ring, true));
   EXPECT_EQ(world.OverlapPoint({12, 2}), nullptr);
   EXPECT_EQ(world.OverlapBox({12, 2}, {1, 1}, 0.0f), nullptr);
   EXPECT_EQ(world.OverlapBox({12, 0}, {1, 0.25f}, 0.0f), chain);
@@ -213,7 +213,7 @@ TEST(PhysicsQueries, OverlapsOfPointsBoxesAndCircles) {
 TEST(PhysicsQueries, ColliderClosestPointAndBounds) {
   PhysicsWorld world;
   PhysicsBody* b = MakeBody(world, BodyType::Static, {2, 1});
-  Collider2D* box = b->AddCollider(ColliderDef::Box({2, 2}, {1, 0}));
+  PhysicsCollider* box = b->AddCollider(ColliderDef::Box({2, 2}, {1, 0}));
   PhysVec2 p = box->ClosestPoint({10, 1});
   EXPECT_NEAR(p.x, 4.0f, 0.02f);
   EXPECT_NEAR(p.y, 1.0f, 1e-3f);
@@ -231,7 +231,7 @@ TEST(PhysicsQueries, KinematicBodyFollowsItsTransformBeforeAQuery) {
   PhysVec2 transformPos{0, 0};
   float transformRot = 0.0f;
   PhysicsBody* floor = MakeBody(world, BodyType::Kinematic, {0, 0}, kWall);
-  Collider2D* col = floor->AddCollider(ColliderDef::Box({2, 0.5f}));
+  PhysicsCollider* col = floor->AddCollider(ColliderDef::Box({2, 0.5f}));
   floor->SetPoseProvider([&](PhysVec2& p, float& r) {
     p = transformPos;
     r = transformRot;
@@ -267,7 +267,7 @@ TEST(PhysicsQueries, KinematicBodyFollowsItsTransformBeforeAQuery) {
 
   // A static body pushed by hand follows the same rule.
   PhysicsBody* gate = MakeBody(world, BodyType::Static, {0, 0});
-  Collider2D* gateCol = gate->AddCollider(ColliderDef::Circle(0.5f));
+  PhysicsCollider* gateCol = gate->AddCollider(ColliderDef::Circle(0.5f));
   gate->SetPoseFromTransform({-5, -5}, 0.0f);
   EXPECT_EQ(world.OverlapPoint({-5, -5}), gateCol);
 }

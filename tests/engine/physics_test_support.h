@@ -34,13 +34,13 @@ struct EventLog {
       events.push_back(r);
     });
   }
-  int Count(ContactEventType type, const Collider2D* own, const Collider2D* other = nullptr) const {
+  int Count(ContactEventType type, const PhysicsCollider* own, const PhysicsCollider* other = nullptr) const {
     int n = 0;
     for (const auto& e : events)
       if (e.type == type && e.own == own->Id() && (!other || e.other == other->Id())) ++n;
     return n;
   }
-  const Recorded* First(ContactEventType type, const Collider2D* own) const {
+  const Recorded* First(ContactEventType type, const PhysicsCollider* own) const {
     for (const auto& e : events)
       if (e.type == type && e.own == own->Id()) return &e;
     return nullptr;
@@ -63,7 +63,7 @@ inline PhysicsBody* MakeBody(PhysicsWorld& world, BodyType type, PhysVec2 pos, i
 }
 
 // A static box of the given size centred at `pos`.
-inline Collider2D* MakeStaticBox(PhysicsWorld& world, PhysVec2 pos, PhysVec2 size, int layer = 0) {
+inline PhysicsCollider* MakeStaticBox(PhysicsWorld& world, PhysVec2 pos, PhysVec2 size, int layer = 0) {
   return MakeBody(world, BodyType::Static, pos, layer)->AddCollider(ColliderDef::Box(size));
 }
 

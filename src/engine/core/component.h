@@ -71,6 +71,8 @@ public:
     virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    // The object's layer changed (GameObject::SetLayer); colliders follow it.
+    virtual void OnLayerChanged() {}
 
 protected:
     Component() = default;

@@ -142,6 +142,17 @@ public:
         }
         m_fields.push_back(std::move(f));
     }
+    // A value field reached through an accessor rather than a member pointer, for a part of a
+    // member: f.AddAt<Box>("sharedMaterial.friction", [](Box& b) { return &b.m_material.friction; }).
+    template <class C, class V>
+    void AddAt(const std::string& name, V* (*access)(C&)) {
+        static_assert(std::is_base_of_v<Component, C>, "fields belong to components");
+        FieldInfo f;
+        f.name = name;
+        f.kind = detail::ValueKind<V>::kind;
+        f.address = [access](Component& c) -> void* { return access(static_cast<C&>(c)); };
+        m_fields.push_back(std::move(f));
+    }
     const std::vector<FieldInfo>& fields() const { return m_fields; }
 
 private:

@@ -31,6 +31,7 @@ Engine::Engine(std::unique_ptr<Clock> clock)
 
 Engine::~Engine() {
     TearDown();
+    m_services.clear();  // after the objects, which may still reach their services while going
     auto& live = LiveEngines();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

@@ -26,6 +26,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -118,6 +121,20 @@ public:
     std::uint64_t id() const { return m_id; }
     double RealtimeSinceStartup() const { return m_clock->Now() - m_time.startClock; }
 
+    // Per-engine services (the physics world...): made on first request with T(Engine&), kept
+    // through Reset, freed after every object when the engine goes.
+    template <class T>
+    T& Service() {
+        auto& slot = m_services[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>(*this);
+        return *static_cast<T*>(slot.get());
+    }
+    template <class T>
+    T* FindService() const {
+        auto it = m_services.find(std::type_index(typeid(T)));
+        return it == m_services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     // Application notices, sent to every awake component of every active object.
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
@@ -206,6 +223,7 @@ private:
     };
     std::vector<SceneOp> m_sceneOps;
     bool m_tearingDown = false;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_services;
 };
 
 }  // namespace engine

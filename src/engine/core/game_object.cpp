@@ -34,7 +34,10 @@ Scene GameObject::scene() const { return Scene(m_scene ? m_scene->handle : 0); }
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range("layer must be 0..31");
+    if (m_layer == layer) return;
     m_layer = layer;
+    for (std::size_t i = 0; i < m_components.size(); ++i)
+        if (m_components[i]->alive()) m_components[i]->OnLayerChanged();
 }
 
 void GameObject::SetActive(bool value) {
@@ -54,7 +57,9 @@ namespace {
 template <class F>
 void SendToAwake(GameObject& g, F&& fn) {
     if (!g.activeInHierarchy()) return;
-    for (int i = 0; i < g.componentCount(); ++i) {
+    // A callback may destroy the object at once (DestroyImmediate): stop before touching it.
+    Handle<GameObject> self(&g);
+    for (int i = 0; self && i < g.componentCount(); ++i) {
         Component* c = g.GetComponentAt(i);
         if (c && c->alive() && c->awoken() && c->gameObject() == &g) fn(*c);
     }

@@ -151,6 +151,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 p) {
+    ++detail::g_transformWrites;
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
 }
 
@@ -160,7 +161,10 @@ float Transform::angle() const {
     return a;
 }
 
-void Transform::SetAngle(float degrees) { m_localEuler.z = degrees - (m_parent ? m_parent->angle() : 0.0f); }
+void Transform::SetAngle(float degrees) {
+    ++detail::g_transformWrites;
+    m_localEuler.z = degrees - (m_parent ? m_parent->angle() : 0.0f);
+}
 
 Vector3 Transform::eulerAngles() const {
     Vector3 e = m_localEuler;
@@ -169,6 +173,7 @@ Vector3 Transform::eulerAngles() const {
 }
 
 void Transform::SetEulerAngles(Vector3 e) {
+    ++detail::g_transformWrites;
     m_localEuler = m_parent ? e - m_parent->eulerAngles() : e;
 }
 
@@ -179,6 +184,7 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetLossyScale(Vector3 s) {
+    ++detail::g_transformWrites;
     if (!m_parent) {
         m_localScale = s;
         return;
@@ -205,6 +211,7 @@ Vector3 Transform::TransformVector(Vector3 v) const { return WorldMatrix().Apply
 Vector3 Transform::InverseTransformVector(Vector3 v) const { return WorldMatrix().Inverse().ApplyVector(v); }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    ++detail::g_transformWrites;
     if (parent == m_parent) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
     GameObject* go = gameObject();

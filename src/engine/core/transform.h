@@ -6,6 +6,7 @@
 // maps (so a rotated parent with non-uniform scale skews its children, as matrices do); the z
 // coordinate composes as world z = parent z + parent scale z x local z.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@
 #include "engine/core/vector_math.h"
 
 namespace engine {
+
+namespace detail {
+// Bumped by every write to any transform (placement, parent). The physics binding compares it
+// with the value it last synced at, so an idle world skips its transform sync.
+inline std::uint64_t g_transformWrites = 0;
+}  // namespace detail
 
 class Transform final : public Component {
 public:
@@ -37,13 +44,13 @@ public:
 
     // Local space.
     Vector3 localPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vector3 p) { m_localPosition = p; ++detail::g_transformWrites; }
     Vector3 localEulerAngles() const { return m_localEuler; }
-    void SetLocalEulerAngles(Vector3 e) { m_localEuler = e; }
+    void SetLocalEulerAngles(Vector3 e) { m_localEuler = e; ++detail::g_transformWrites; }
     float localAngle() const { return m_localEuler.z; }  // z rotation in degrees
-    void SetLocalAngle(float degrees) { m_localEuler.z = degrees; }
+    void SetLocalAngle(float degrees) { m_localEuler.z = degrees; ++detail::g_transformWrites; }
     Vector3 localScale() const { return m_localScale; }
-    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    void SetLocalScale(Vector3 s) { m_localScale = s; ++detail::g_transformWrites; }
 
     // World space.
     Vector3 position() const;
@@ -67,7 +74,7 @@ public:
     Vector3 right() const { return TransformDirection(Vector3::right()); }
     Vector3 up() const { return TransformDirection(Vector3::up()); }
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(float degrees) { m_localEuler.z += degrees; }
+    void Rotate(float degrees) { m_localEuler.z += degrees; ++detail::g_transformWrites; }
 
     // A 2D affine map with a separate z map: x' = m00 x + m01 y + tx, y' = m10 x + m11 y + ty,
     // z' = sz z + tz.

@@ -236,7 +236,7 @@ void PhysicsBody::AddImpulseAtPosition(PhysVec2 impulse, PhysVec2 worldPoint) {
 }
 void PhysicsBody::AddAngularImpulse(float impulse) { m_b2->ApplyAngularImpulse(impulse, true); }
 
-Collider2D* PhysicsBody::AddCollider(const ColliderDef& def) {
+PhysicsCollider* PhysicsBody::AddCollider(const ColliderDef& def) {
   return m_world->CreateCollider(this, def);
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_collider.h"
 #include "engine/physics/physics_types.h"
 
 class b2Body;
@@ -115,15 +115,15 @@ class PhysicsBody {
   void AddImpulseAtPosition(PhysVec2 impulse, PhysVec2 worldPoint);
   void AddAngularImpulse(float impulse);
 
-  Collider2D* AddCollider(const ColliderDef& def);
-  const std::vector<Collider2D*>& Colliders() const { return m_colliderList; }
+  PhysicsCollider* AddCollider(const ColliderDef& def);
+  const std::vector<PhysicsCollider*>& Colliders() const { return m_colliderList; }
 
   bool IsPendingDestroy() const { return m_pendingDestroy; }
 
  private:
   friend class PhysicsWorld;
-  friend class Collider2D;
-  friend class HingeJoint2D;
+  friend class PhysicsCollider;
+  friend class PhysicsHinge;
 
   PhysicsBody(PhysicsWorld& world, uint32_t id, const BodyDef& def);
 
@@ -143,8 +143,8 @@ class PhysicsBody {
   bool m_pendingDestroy = false;
   uint64_t m_dynamicSinceStep = 0;  // the step after which the body last turned dynamic
 
-  std::vector<std::unique_ptr<Collider2D>> m_colliders;
-  std::vector<Collider2D*> m_colliderList;
+  std::vector<std::unique_ptr<PhysicsCollider>> m_colliders;
+  std::vector<PhysicsCollider*> m_colliderList;
 
   PoseProvider m_provider;
   PoseWriter m_writer;

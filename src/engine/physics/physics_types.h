@@ -9,9 +9,9 @@
 
 namespace engine {
 
-class Collider2D;
+class PhysicsCollider;
 class PhysicsBody;
-class HingeJoint2D;
+class PhysicsHinge;
 
 // A 2D vector in world units. Kept separate from the object model's vectors so the physics
 // layer stands on its own; the binding converts at its edge.
@@ -99,8 +99,8 @@ struct PhysBounds {
 // One result of a ray, line or shape cast. `distance` is along the cast direction from the
 // origin (0 when the origin or the start shape already overlaps the collider), `fraction` is
 // distance / cast length (0 for an overlap and for casts of length 0).
-struct RaycastHit2D {
-  Collider2D* collider = nullptr;
+struct PhysicsRaycastHit {
+  PhysicsCollider* collider = nullptr;
   PhysicsBody* body = nullptr;
   PhysVec2 point;
   PhysVec2 normal;
@@ -112,23 +112,23 @@ struct RaycastHit2D {
 
 // One contact point as seen by the receiving collider: `normal` points from the other
 // collider toward the receiver.
-struct ContactPoint2D {
+struct PhysicsContactPoint {
   PhysVec2 point;
   PhysVec2 normal;
   float separation = 0.0f;
-  Collider2D* collider = nullptr;     // the other collider
-  Collider2D* ownCollider = nullptr;  // the receiver
+  PhysicsCollider* collider = nullptr;     // the other collider
+  PhysicsCollider* ownCollider = nullptr;  // the receiver
 };
 
 // A collision as seen by the receiving collider. `collider` and `body` are the other side,
 // `ownCollider` and `ownBody` the receiver. `relativeVelocity` is the other body's linear
 // velocity minus the receiver's, taken when the touch began. Exit events carry no contacts.
-struct Collision2D {
-  Collider2D* collider = nullptr;
+struct PhysicsCollision {
+  PhysicsCollider* collider = nullptr;
   PhysicsBody* body = nullptr;
-  Collider2D* ownCollider = nullptr;
+  PhysicsCollider* ownCollider = nullptr;
   PhysicsBody* ownBody = nullptr;
-  std::vector<ContactPoint2D> contacts;
+  std::vector<PhysicsContactPoint> contacts;
   PhysVec2 relativeVelocity;
 };
 
@@ -138,9 +138,9 @@ enum class ContactEventType { CollisionEnter, CollisionExit, TriggerEnter, Trigg
 // met. `collision` is set for collision events and null for trigger events.
 struct ContactEvent {
   ContactEventType type = ContactEventType::CollisionEnter;
-  Collider2D* collider = nullptr;
-  Collider2D* other = nullptr;
-  const Collision2D* collision = nullptr;
+  PhysicsCollider* collider = nullptr;
+  PhysicsCollider* other = nullptr;
+  const PhysicsCollision* collision = nullptr;
 
   bool IsTrigger() const {
     return type == ContactEventType::TriggerEnter || type == ContactEventType::TriggerExit;

@@ -16,8 +16,8 @@ constexpr float kDegToRad = 0.017453292f;
 constexpr float kMaxCastLength = 1000.0f;
 constexpr int kDeliveryRounds = 4;
 
-Collider2D* ColliderOf(const b2Fixture* fixture) {
-  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+PhysicsCollider* ColliderOf(const b2Fixture* fixture) {
+  return reinterpret_cast<PhysicsCollider*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }
 
 b2Vec2 ToB2(PhysVec2 v) { return {v.x, v.y}; }
@@ -47,8 +47,8 @@ struct PhysicsWorld::Internals {
   struct Filter : b2ContactFilter {
     PhysicsWorld* world = nullptr;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-      const Collider2D* ca = ColliderOf(a);
-      const Collider2D* cb = ColliderOf(b);
+      const PhysicsCollider* ca = ColliderOf(a);
+      const PhysicsCollider* cb = ColliderOf(b);
       if (!ca || !cb) return false;
       const unsigned la = static_cast<unsigned>(ca->Layer()) & 31u;
       const unsigned lb = static_cast<unsigned>(cb->Layer()) & 31u;
@@ -146,11 +146,11 @@ void PhysicsWorld::DestroyBodyNow(PhysicsBody* body) {
                  m_bodies.end());
 }
 
-Collider2D* PhysicsWorld::CreateCollider(PhysicsBody* body, const ColliderDef& def) {
+PhysicsCollider* PhysicsWorld::CreateCollider(PhysicsBody* body, const ColliderDef& def) {
   if (!body || !m_bodyById.count(body->m_id) || body->m_pendingDestroy) return nullptr;
   const uint32_t id = m_nextId++;
-  std::unique_ptr<Collider2D> collider(new Collider2D(*this, *body, id, def));
-  Collider2D* raw = collider.get();
+  std::unique_ptr<PhysicsCollider> collider(new PhysicsCollider(*this, *body, id, def));
+  PhysicsCollider* raw = collider.get();
   body->m_colliders.push_back(std::move(collider));
   body->m_colliderList.push_back(raw);
   m_colliderById.emplace(id, raw);
@@ -160,7 +160,7 @@ Collider2D* PhysicsWorld::CreateCollider(PhysicsBody* body, const ColliderDef& d
   return raw;
 }
 
-void PhysicsWorld::DestroyCollider(Collider2D* collider) {
+void PhysicsWorld::DestroyCollider(PhysicsCollider* collider) {
   if (!collider || !m_colliderById.count(collider->m_id) || collider->m_pendingDestroy) return;
   if (IsLocked()) {
     collider->m_pendingDestroy = true;
@@ -170,7 +170,7 @@ void PhysicsWorld::DestroyCollider(Collider2D* collider) {
   DestroyColliderNow(collider);
 }
 
-void PhysicsWorld::DestroyColliderNow(Collider2D* collider) {
+void PhysicsWorld::DestroyColliderNow(PhysicsCollider* collider) {
   if (!collider || !m_colliderById.count(collider->m_id)) return;
   EndPairsOf(collider, false);
   collider->m_muteContacts = true;
@@ -185,19 +185,19 @@ void PhysicsWorld::DestroyColliderNow(Collider2D* collider) {
   body->ApplyMass();
 }
 
-HingeJoint2D* PhysicsWorld::CreateHingeJoint(const HingeJointDef& def) {
+PhysicsHinge* PhysicsWorld::CreateHingeJoint(const HingeJointDef& def) {
   if (!def.body || !m_bodyById.count(def.body->m_id)) return nullptr;
   if (def.connectedBody && !m_bodyById.count(def.connectedBody->m_id)) return nullptr;
   const uint32_t id = m_nextId++;
-  std::unique_ptr<HingeJoint2D> joint(new HingeJoint2D(*this, id, def));
-  HingeJoint2D* raw = joint.get();
+  std::unique_ptr<PhysicsHinge> joint(new PhysicsHinge(*this, id, def));
+  PhysicsHinge* raw = joint.get();
   raw->Create();
   m_joints.push_back(std::move(joint));
   m_jointList.push_back(raw);
   return raw;
 }
 
-void PhysicsWorld::DestroyJoint(HingeJoint2D* joint) {
+void PhysicsWorld::DestroyJoint(PhysicsHinge* joint) {
   if (!joint || joint->m_pendingDestroy ||
       std::find(m_jointList.begin(), m_jointList.end(), joint) == m_jointList.end())
     return;
@@ -209,7 +209,7 @@ void PhysicsWorld::DestroyJoint(HingeJoint2D* joint) {
   DestroyJointNow(joint);
 }
 
-void PhysicsWorld::DestroyJointNow(HingeJoint2D* joint) {
+void PhysicsWorld::DestroyJointNow(PhysicsHinge* joint) {
   if (std::find(m_jointList.begin(), m_jointList.end(), joint) == m_jointList.end()) return;
   joint->DestroyB2();
   EraseValue(m_jointList, joint);
@@ -219,7 +219,7 @@ void PhysicsWorld::DestroyJointNow(HingeJoint2D* joint) {
 }
 
 void PhysicsWorld::DetachJointsOf(PhysicsBody* body) {
-  for (HingeJoint2D* j : m_jointList) {
+  for (PhysicsHinge* j : m_jointList) {
     if (j->m_def.body != body && j->m_def.connectedBody != body) continue;
     j->DestroyB2();
     if (j->m_def.body == body) j->m_def.body = nullptr;
@@ -228,12 +228,12 @@ void PhysicsWorld::DetachJointsOf(PhysicsBody* body) {
 }
 
 void PhysicsWorld::RunDeferred() {
-  std::vector<HingeJoint2D*> joints;
+  std::vector<PhysicsHinge*> joints;
   joints.swap(m_deferredJoints);
-  for (HingeJoint2D* j : joints) DestroyJointNow(j);
-  std::vector<Collider2D*> colliders;
+  for (PhysicsHinge* j : joints) DestroyJointNow(j);
+  std::vector<PhysicsCollider*> colliders;
   colliders.swap(m_deferredColliders);
-  for (Collider2D* c : colliders) {
+  for (PhysicsCollider* c : colliders) {
     // A collider whose body is also going is freed with the body.
     if (m_colliderById.count(c->m_id) && !c->m_body->m_pendingDestroy) DestroyColliderNow(c);
   }
@@ -242,7 +242,7 @@ void PhysicsWorld::RunDeferred() {
   for (PhysicsBody* b : bodies) DestroyBodyNow(b);
 }
 
-void PhysicsWorld::RegisterTrigger(Collider2D* collider, bool isTrigger) {
+void PhysicsWorld::RegisterTrigger(PhysicsCollider* collider, bool isTrigger) {
   auto it = std::find(m_triggers.begin(), m_triggers.end(), collider);
   if (isTrigger && it == m_triggers.end()) m_triggers.push_back(collider);
   if (!isTrigger && it != m_triggers.end()) m_triggers.erase(it);
@@ -266,7 +266,7 @@ void PhysicsWorld::WakeBodiesNear(PhysicsBody& body) {
   }
 }
 
-Collider2D* PhysicsWorld::FindCollider(uint32_t id) const {
+PhysicsCollider* PhysicsWorld::FindCollider(uint32_t id) const {
   auto it = m_colliderById.find(id);
   return it == m_colliderById.end() ? nullptr : it->second;
 }
@@ -276,7 +276,7 @@ PhysicsBody* PhysicsWorld::FindBody(uint32_t id) const {
   return it == m_bodyById.end() ? nullptr : it->second;
 }
 
-bool PhysicsWorld::IsLive(const Collider2D* collider) const {
+bool PhysicsWorld::IsLive(const PhysicsCollider* collider) const {
   return collider && !collider->m_pendingDestroy && !collider->m_body->m_pendingDestroy;
 }
 
@@ -311,7 +311,7 @@ uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
 
 void PhysicsWorld::RefilterAll() {
   for (PhysicsBody* b : m_bodyList)
-    for (Collider2D* c : b->m_colliderList)
+    for (PhysicsCollider* c : b->m_colliderList)
       for (b2Fixture* f : c->m_fixtures) f->Refilter();
 }
 
@@ -365,7 +365,7 @@ void PhysicsWorld::WritePoses() {
 
 void PhysicsWorld::CheckJointBreaks(float dt) {
   const float inv = 1.0f / dt;
-  for (HingeJoint2D* j : m_jointList) {
+  for (PhysicsHinge* j : m_jointList) {
     if (!j->m_b2) continue;
     j->m_lastInvDt = inv;
     const bool finiteForce = std::isfinite(j->m_def.breakForce);
@@ -389,8 +389,8 @@ void PhysicsWorld::CheckJointBreaks(float dt) {
 // Contact bookkeeping
 
 void PhysicsWorld::OnFixtureContact(b2Contact* contact, int delta) {
-  Collider2D* a = ColliderOf(contact->GetFixtureA());
-  Collider2D* b = ColliderOf(contact->GetFixtureB());
+  PhysicsCollider* a = ColliderOf(contact->GetFixtureA());
+  PhysicsCollider* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b || a->m_muteContacts || b->m_muteContacts) return;
   const uint64_t key = PairKey(a->m_id, b->m_id);
   if (delta < 0) {
@@ -402,8 +402,8 @@ void PhysicsWorld::OnFixtureContact(b2Contact* contact, int delta) {
   }
   auto [it, inserted] = m_pairs.try_emplace(key);
   PairState& pair = it->second;
-  Collider2D* first = a->m_id < b->m_id ? a : b;
-  Collider2D* second = a->m_id < b->m_id ? b : a;
+  PhysicsCollider* first = a->m_id < b->m_id ? a : b;
+  PhysicsCollider* second = a->m_id < b->m_id ? b : a;
   if (inserted) {
     pair.first = first->m_id;
     pair.second = second->m_id;
@@ -470,13 +470,13 @@ void PhysicsWorld::FlushPairs() {
 
 bool PhysicsWorld::InTypeChangeGrace(const PairState& pair) const {
   for (uint32_t id : {pair.first, pair.second}) {
-    const Collider2D* c = FindCollider(id);
+    const PhysicsCollider* c = FindCollider(id);
     if (c && c->m_body->m_dynamicSinceStep >= m_stepCount) return true;
   }
   return false;
 }
 
-void PhysicsWorld::EndPairsOf(Collider2D* collider, bool queueExits) {
+void PhysicsWorld::EndPairsOf(PhysicsCollider* collider, bool queueExits) {
   const uint32_t id = collider->m_id;
   for (auto it = m_pairs.begin(); it != m_pairs.end();) {
     PairState& pair = it->second;
@@ -497,16 +497,16 @@ void PhysicsWorld::EndPairsOf(Collider2D* collider, bool queueExits) {
 }
 
 void PhysicsWorld::GatherContacts(const PairState& pair, std::vector<RawContact>& out) const {
-  const Collider2D* first = FindCollider(pair.first);
-  const Collider2D* second = FindCollider(pair.second);
+  const PhysicsCollider* first = FindCollider(pair.first);
+  const PhysicsCollider* second = FindCollider(pair.second);
   if (!first || !second || !first->m_body->m_b2) return;
   const b2Body* otherBody = second->m_body->m_b2;
   for (const b2ContactEdge* ce = first->m_body->m_b2->GetContactList(); ce; ce = ce->next) {
     if (ce->other != otherBody) continue;
     b2Contact* c = ce->contact;
     if (!c->IsTouching()) continue;
-    const Collider2D* ca = ColliderOf(c->GetFixtureA());
-    const Collider2D* cb = ColliderOf(c->GetFixtureB());
+    const PhysicsCollider* ca = ColliderOf(c->GetFixtureA());
+    const PhysicsCollider* cb = ColliderOf(c->GetFixtureB());
     float sign;
     if (ca == first && cb == second)
       sign = 1.0f;
@@ -529,7 +529,7 @@ void PhysicsWorld::SensorPass() {
   FixtureCollector collector;
   collector.out = &candidates;
   for (std::size_t t = 0; t < m_triggers.size(); ++t) {
-    Collider2D* trig = m_triggers[t];
+    PhysicsCollider* trig = m_triggers[t];
     PhysicsBody* tb = trig->m_body;
     if (trig->m_fixtures.empty() || tb->IsDynamic() || !tb->m_simulated || !IsLive(trig)) continue;
     const b2Transform& xfT = tb->m_b2->GetTransform();
@@ -540,7 +540,7 @@ void PhysicsWorld::SensorPass() {
         candidates.clear();
         m_world->QueryAABB(&collector, f->GetAABB(ct));
         for (b2Fixture* g : candidates) {
-          Collider2D* other = ColliderOf(g);
+          PhysicsCollider* other = ColliderOf(g);
           if (!other || other == trig || !IsLive(other)) continue;
           PhysicsBody* ob = other->m_body;
           if (ob == tb || ob->IsDynamic() || (tb->IsStatic() && ob->IsStatic())) continue;
@@ -610,7 +610,7 @@ void PhysicsWorld::DeliverEvents() {
 
 void PhysicsWorld::DeliverOne(const QueuedEvent& ev) {
   if (ev.kind == QueuedEvent::Kind::JointBreak) {
-    for (HingeJoint2D* j : m_jointList) {
+    for (PhysicsHinge* j : m_jointList) {
       if (j->m_id != ev.first) continue;
       if (!j->m_pendingDestroy && m_jointBreakHandler) m_jointBreakHandler(*j);
       break;
@@ -622,13 +622,13 @@ void PhysicsWorld::DeliverOne(const QueuedEvent& ev) {
 }
 
 void PhysicsWorld::DeliverSide(const QueuedEvent& ev, bool firstReceives) {
-  Collider2D* own = FindCollider(firstReceives ? ev.first : ev.second);
-  Collider2D* other = FindCollider(firstReceives ? ev.second : ev.first);
+  PhysicsCollider* own = FindCollider(firstReceives ? ev.first : ev.second);
+  PhysicsCollider* other = FindCollider(firstReceives ? ev.second : ev.first);
   if (!IsLive(own) || !IsLive(other)) return;
   ContactEvent ce;
   ce.collider = own;
   ce.other = other;
-  Collision2D collision;
+  PhysicsCollision collision;
   if (ev.trigger) {
     ce.type = ev.enter ? ContactEventType::TriggerEnter : ContactEventType::TriggerExit;
   } else {
@@ -664,7 +664,7 @@ void PhysicsWorld::DeliverSide(const QueuedEvent& ev, bool firstReceives) {
 // Queries
 
 bool PhysicsWorld::PassesFilter(const b2Fixture* fixture, const QueryFilter& filter) const {
-  const Collider2D* c = ColliderOf(fixture);
+  const PhysicsCollider* c = ColliderOf(fixture);
   if (!IsLive(c)) return false;
   if (!LayerMask::Contains(filter.layerMask, c->Layer())) return false;
   if (c->IsTrigger()) {
@@ -675,24 +675,24 @@ bool PhysicsWorld::PassesFilter(const b2Fixture* fixture, const QueryFilter& fil
   return true;
 }
 
-void PhysicsWorld::SortAndDedupe(std::vector<RaycastHit2D>& hits, bool all) {
+void PhysicsWorld::SortAndDedupe(std::vector<PhysicsRaycastHit>& hits, bool all) {
   if (hits.size() <= 1) return;
-  auto before = [](const RaycastHit2D& a, const RaycastHit2D& b) {
+  auto before = [](const PhysicsRaycastHit& a, const PhysicsRaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->Id() < b.collider->Id();
   };
   if (!all) {
-    RaycastHit2D best = *std::min_element(hits.begin(), hits.end(), before);
+    PhysicsRaycastHit best = *std::min_element(hits.begin(), hits.end(), before);
     hits.assign(1, best);
     return;
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+  std::stable_sort(hits.begin(), hits.end(), [](const PhysicsRaycastHit& a, const PhysicsRaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->Id() < b.collider->Id();
   });
-  std::vector<RaycastHit2D> out;
-  std::unordered_set<const Collider2D*> seen;
-  for (const RaycastHit2D& h : hits) {
+  std::vector<PhysicsRaycastHit> out;
+  std::unordered_set<const PhysicsCollider*> seen;
+  for (const PhysicsRaycastHit& h : hits) {
     if (!seen.insert(h.collider).second) continue;
     out.push_back(h);
     if (!all) break;
@@ -700,11 +700,11 @@ void PhysicsWorld::SortAndDedupe(std::vector<RaycastHit2D>& hits, bool all) {
   hits.swap(out);
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::RayQuery(PhysVec2 origin, PhysVec2 direction,
+std::vector<PhysicsRaycastHit> PhysicsWorld::RayQuery(PhysVec2 origin, PhysVec2 direction,
                                                  float distance, const QueryFilter& filter,
                                                  bool all) {
   SyncTransforms();
-  std::vector<RaycastHit2D> hits;
+  std::vector<PhysicsRaycastHit> hits;
   const PhysVec2 dir = direction.Normalized();
   if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || std::isnan(distance)) return hits;
 
@@ -720,7 +720,7 @@ std::vector<RaycastHit2D> PhysicsWorld::RayQuery(PhysVec2 origin, PhysVec2 direc
   m_world->QueryAABB(&collector, box);
   for (b2Fixture* f : candidates) {
     if (!PassesFilter(f, filter) || !f->TestPoint(o)) continue;
-    Collider2D* c = ColliderOf(f);
+    PhysicsCollider* c = ColliderOf(f);
     hits.push_back({c, c->m_body, origin, -dir, 0.0f, 0.0f});
   }
   if (!all && !hits.empty()) {
@@ -736,14 +736,14 @@ std::vector<RaycastHit2D> PhysicsWorld::RayQuery(PhysVec2 origin, PhysVec2 direc
   struct RayCallback : b2RayCastCallback {
     PhysicsWorld* world;
     const QueryFilter* filter;
-    std::vector<RaycastHit2D>* hits;
+    std::vector<PhysicsRaycastHit>* hits;
     bool all;
     PhysVec2 origin, dir;
     float length;
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
       if (!world->PassesFilter(fixture, *filter)) return -1.0f;
-      Collider2D* c = ColliderOf(fixture);
+      PhysicsCollider* c = ColliderOf(fixture);
       const float d = fraction * length;
       hits->push_back({c, c->m_body, FromB2(point), FromB2(normal), d, fraction});
       return all ? 1.0f : fraction;
@@ -761,31 +761,31 @@ std::vector<RaycastHit2D> PhysicsWorld::RayQuery(PhysVec2 origin, PhysVec2 direc
   return hits;
 }
 
-RaycastHit2D PhysicsWorld::Raycast(PhysVec2 origin, PhysVec2 direction, float distance,
+PhysicsRaycastHit PhysicsWorld::Raycast(PhysVec2 origin, PhysVec2 direction, float distance,
                                    QueryFilter filter) {
   auto hits = RayQuery(origin, direction, distance, filter, false);
-  return hits.empty() ? RaycastHit2D{} : hits.front();
+  return hits.empty() ? PhysicsRaycastHit{} : hits.front();
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(PhysVec2 origin, PhysVec2 direction,
+std::vector<PhysicsRaycastHit> PhysicsWorld::RaycastAll(PhysVec2 origin, PhysVec2 direction,
                                                    float distance, QueryFilter filter) {
   return RayQuery(origin, direction, distance, filter, true);
 }
 
-RaycastHit2D PhysicsWorld::Linecast(PhysVec2 start, PhysVec2 end, QueryFilter filter) {
+PhysicsRaycastHit PhysicsWorld::Linecast(PhysVec2 start, PhysVec2 end, QueryFilter filter) {
   return Raycast(start, end - start, (end - start).Length(), filter);
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::LinecastAll(PhysVec2 start, PhysVec2 end,
+std::vector<PhysicsRaycastHit> PhysicsWorld::LinecastAll(PhysVec2 start, PhysVec2 end,
                                                     QueryFilter filter) {
   return RaycastAll(start, end - start, (end - start).Length(), filter);
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::ShapeQuery(const b2Shape& shape, const b2Transform& xf,
+std::vector<PhysicsRaycastHit> PhysicsWorld::ShapeQuery(const b2Shape& shape, const b2Transform& xf,
                                                    PhysVec2 direction, float distance,
                                                    const QueryFilter& filter, bool all) {
   SyncTransforms();
-  std::vector<RaycastHit2D> hits;
+  std::vector<PhysicsRaycastHit> hits;
   const PhysVec2 dir = direction.Normalized();
   const bool cast = dir.LengthSquared() > 0.0f && distance > 0.0f;
   const float length = !cast ? 0.0f : (std::isinf(distance) ? kMaxCastLength : distance);
@@ -810,7 +810,7 @@ std::vector<RaycastHit2D> PhysicsWorld::ShapeQuery(const b2Shape& shape, const b
 
   for (b2Fixture* f : candidates) {
     if (!PassesFilter(f, filter)) continue;
-    Collider2D* c = ColliderOf(f);
+    PhysicsCollider* c = ColliderOf(f);
     const b2Shape* other = f->GetShape();
     const b2Transform& xfO = f->GetBody()->GetTransform();
     for (int child = 0; child < other->GetChildCount(); ++child) {
@@ -872,72 +872,72 @@ b2Transform QueryTransform(PhysVec2 center, float angleDegrees) {
   return xf;
 }
 
-std::vector<Collider2D*> CollidersOf(const std::vector<RaycastHit2D>& hits) {
-  std::vector<Collider2D*> out;
+std::vector<PhysicsCollider*> CollidersOf(const std::vector<PhysicsRaycastHit>& hits) {
+  std::vector<PhysicsCollider*> out;
   out.reserve(hits.size());
-  for (const RaycastHit2D& h : hits) out.push_back(h.collider);
+  for (const PhysicsRaycastHit& h : hits) out.push_back(h.collider);
   return out;
 }
 
 }  // namespace
 
-RaycastHit2D PhysicsWorld::BoxCast(PhysVec2 center, PhysVec2 size, float angle,
+PhysicsRaycastHit PhysicsWorld::BoxCast(PhysVec2 center, PhysVec2 size, float angle,
                                    PhysVec2 direction, float distance, QueryFilter filter) {
   auto hits = ShapeQuery(QueryBox(size), QueryTransform(center, angle), direction, distance,
                          filter, false);
-  return hits.empty() ? RaycastHit2D{} : hits.front();
+  return hits.empty() ? PhysicsRaycastHit{} : hits.front();
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::BoxCastAll(PhysVec2 center, PhysVec2 size, float angle,
+std::vector<PhysicsRaycastHit> PhysicsWorld::BoxCastAll(PhysVec2 center, PhysVec2 size, float angle,
                                                    PhysVec2 direction, float distance,
                                                    QueryFilter filter) {
   return ShapeQuery(QueryBox(size), QueryTransform(center, angle), direction, distance, filter,
                     true);
 }
 
-RaycastHit2D PhysicsWorld::CircleCast(PhysVec2 center, float radius, PhysVec2 direction,
+PhysicsRaycastHit PhysicsWorld::CircleCast(PhysVec2 center, float radius, PhysVec2 direction,
                                       float distance, QueryFilter filter) {
   auto hits = ShapeQuery(QueryCircle(radius), QueryTransform(center, 0.0f), direction, distance,
                          filter, false);
-  return hits.empty() ? RaycastHit2D{} : hits.front();
+  return hits.empty() ? PhysicsRaycastHit{} : hits.front();
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::CircleCastAll(PhysVec2 center, float radius,
+std::vector<PhysicsRaycastHit> PhysicsWorld::CircleCastAll(PhysVec2 center, float radius,
                                                       PhysVec2 direction, float distance,
                                                       QueryFilter filter) {
   return ShapeQuery(QueryCircle(radius), QueryTransform(center, 0.0f), direction, distance,
                     filter, true);
 }
 
-std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(PhysVec2 point, QueryFilter filter) {
+std::vector<PhysicsCollider*> PhysicsWorld::OverlapPointAll(PhysVec2 point, QueryFilter filter) {
   // A ray of length 0 is exactly the inside test.
   return CollidersOf(RayQuery(point, {}, 0.0f, filter, true));
 }
 
-Collider2D* PhysicsWorld::OverlapPoint(PhysVec2 point, QueryFilter filter) {
+PhysicsCollider* PhysicsWorld::OverlapPoint(PhysVec2 point, QueryFilter filter) {
   auto hits = RayQuery(point, {}, 0.0f, filter, false);
   return hits.empty() ? nullptr : hits.front().collider;
 }
 
-std::vector<Collider2D*> PhysicsWorld::OverlapBoxAll(PhysVec2 center, PhysVec2 size, float angle,
+std::vector<PhysicsCollider*> PhysicsWorld::OverlapBoxAll(PhysVec2 center, PhysVec2 size, float angle,
                                                      QueryFilter filter) {
   return CollidersOf(
       ShapeQuery(QueryBox(size), QueryTransform(center, angle), {}, 0.0f, filter, true));
 }
 
-Collider2D* PhysicsWorld::OverlapBox(PhysVec2 center, PhysVec2 size, float angle,
+PhysicsCollider* PhysicsWorld::OverlapBox(PhysVec2 center, PhysVec2 size, float angle,
                                      QueryFilter filter) {
   auto hits = ShapeQuery(QueryBox(size), QueryTransform(center, angle), {}, 0.0f, filter, false);
   return hits.empty() ? nullptr : hits.front().collider;
 }
 
-std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(PhysVec2 center, float radius,
+std::vector<PhysicsCollider*> PhysicsWorld::OverlapCircleAll(PhysVec2 center, float radius,
                                                         QueryFilter filter) {
   return CollidersOf(
       ShapeQuery(QueryCircle(radius), QueryTransform(center, 0.0f), {}, 0.0f, filter, true));
 }
 
-Collider2D* PhysicsWorld::OverlapCircle(PhysVec2 center, float radius, QueryFilter filter) {
+PhysicsCollider* PhysicsWorld::OverlapCircle(PhysVec2 center, float radius, QueryFilter filter) {
   auto hits = ShapeQuery(QueryCircle(radius), QueryTransform(center, 0.0f), {}, 0.0f, filter,
                          false);
   return hits.empty() ? nullptr : hits.front().collider;

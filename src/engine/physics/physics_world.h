@@ -26,8 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/physics/collider_2d.h"
-#include "engine/physics/hinge_joint_2d.h"
+#include "engine/physics/physics_collider.h"
+#include "engine/physics/physics_hinge.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_types.h"
 
@@ -43,7 +43,7 @@ namespace engine {
 class PhysicsWorld {
  public:
   using ContactHandler = std::function<void(const ContactEvent&)>;
-  using JointBreakHandler = std::function<void(HingeJoint2D&)>;
+  using JointBreakHandler = std::function<void(PhysicsHinge&)>;
 
   explicit PhysicsWorld(PhysVec2 gravity = {0.0f, -9.81f});
   ~PhysicsWorld();
@@ -79,16 +79,16 @@ class PhysicsWorld {
   void SetTransformChangeCounter(const uint64_t* counter);
 
   PhysicsBody* CreateBody(const BodyDef& def);
-  // Destroys the body with its colliders; joints attached to it stop (see HingeJoint2D).
+  // Destroys the body with its colliders; joints attached to it stop (see PhysicsHinge).
   void DestroyBody(PhysicsBody* body);
-  Collider2D* CreateCollider(PhysicsBody* body, const ColliderDef& def);
-  void DestroyCollider(Collider2D* collider);
-  HingeJoint2D* CreateHingeJoint(const HingeJointDef& def);
-  void DestroyJoint(HingeJoint2D* joint);
+  PhysicsCollider* CreateCollider(PhysicsBody* body, const ColliderDef& def);
+  void DestroyCollider(PhysicsCollider* collider);
+  PhysicsHinge* CreateHingeJoint(const HingeJointDef& def);
+  void DestroyJoint(PhysicsHinge* joint);
 
   // All bodies, in creation order.
   const std::vector<PhysicsBody*>& Bodies() const { return m_bodyList; }
-  const std::vector<HingeJoint2D*>& Joints() const { return m_jointList; }
+  const std::vector<PhysicsHinge*>& Joints() const { return m_jointList; }
 
   // Layer collision matrix (symmetric; every pair collides at first).
   void SetLayerCollision(int layerA, int layerB, bool collide);
@@ -105,40 +105,40 @@ class PhysicsWorld {
 
   // Queries. `direction` need not be unit length; distances are in world units. Results of the
   // *All forms hold one hit per collider, nearest first (ties in creation order).
-  RaycastHit2D Raycast(PhysVec2 origin, PhysVec2 direction, float distance = kPhysicsInfinity,
+  PhysicsRaycastHit Raycast(PhysVec2 origin, PhysVec2 direction, float distance = kPhysicsInfinity,
                        QueryFilter filter = {});
-  std::vector<RaycastHit2D> RaycastAll(PhysVec2 origin, PhysVec2 direction,
+  std::vector<PhysicsRaycastHit> RaycastAll(PhysVec2 origin, PhysVec2 direction,
                                        float distance = kPhysicsInfinity, QueryFilter filter = {});
-  RaycastHit2D Linecast(PhysVec2 start, PhysVec2 end, QueryFilter filter = {});
-  std::vector<RaycastHit2D> LinecastAll(PhysVec2 start, PhysVec2 end, QueryFilter filter = {});
+  PhysicsRaycastHit Linecast(PhysVec2 start, PhysVec2 end, QueryFilter filter = {});
+  std::vector<PhysicsRaycastHit> LinecastAll(PhysVec2 start, PhysVec2 end, QueryFilter filter = {});
   // `angle` in degrees.
-  RaycastHit2D BoxCast(PhysVec2 center, PhysVec2 size, float angle, PhysVec2 direction,
+  PhysicsRaycastHit BoxCast(PhysVec2 center, PhysVec2 size, float angle, PhysVec2 direction,
                        float distance = kPhysicsInfinity, QueryFilter filter = {});
-  std::vector<RaycastHit2D> BoxCastAll(PhysVec2 center, PhysVec2 size, float angle,
+  std::vector<PhysicsRaycastHit> BoxCastAll(PhysVec2 center, PhysVec2 size, float angle,
                                        PhysVec2 direction, float distance = kPhysicsInfinity,
                                        QueryFilter filter = {});
-  RaycastHit2D CircleCast(PhysVec2 center, float radius, PhysVec2 direction,
+  PhysicsRaycastHit CircleCast(PhysVec2 center, float radius, PhysVec2 direction,
                           float distance = kPhysicsInfinity, QueryFilter filter = {});
-  std::vector<RaycastHit2D> CircleCastAll(PhysVec2 center, float radius, PhysVec2 direction,
+  std::vector<PhysicsRaycastHit> CircleCastAll(PhysVec2 center, float radius, PhysVec2 direction,
                                           float distance = kPhysicsInfinity,
                                           QueryFilter filter = {});
-  Collider2D* OverlapPoint(PhysVec2 point, QueryFilter filter = {});
-  std::vector<Collider2D*> OverlapPointAll(PhysVec2 point, QueryFilter filter = {});
-  Collider2D* OverlapBox(PhysVec2 center, PhysVec2 size, float angle, QueryFilter filter = {});
-  std::vector<Collider2D*> OverlapBoxAll(PhysVec2 center, PhysVec2 size, float angle,
+  PhysicsCollider* OverlapPoint(PhysVec2 point, QueryFilter filter = {});
+  std::vector<PhysicsCollider*> OverlapPointAll(PhysVec2 point, QueryFilter filter = {});
+  PhysicsCollider* OverlapBox(PhysVec2 center, PhysVec2 size, float angle, QueryFilter filter = {});
+  std::vector<PhysicsCollider*> OverlapBoxAll(PhysVec2 center, PhysVec2 size, float angle,
                                          QueryFilter filter = {});
-  Collider2D* OverlapCircle(PhysVec2 center, float radius, QueryFilter filter = {});
-  std::vector<Collider2D*> OverlapCircleAll(PhysVec2 center, float radius,
+  PhysicsCollider* OverlapCircle(PhysVec2 center, float radius, QueryFilter filter = {});
+  std::vector<PhysicsCollider*> OverlapCircleAll(PhysVec2 center, float radius,
                                             QueryFilter filter = {});
 
   // Looks a live collider or body up by id (null once destroyed).
-  Collider2D* FindCollider(uint32_t id) const;
+  PhysicsCollider* FindCollider(uint32_t id) const;
   PhysicsBody* FindBody(uint32_t id) const;
 
  private:
   friend class PhysicsBody;
-  friend class Collider2D;
-  friend class HingeJoint2D;
+  friend class PhysicsCollider;
+  friend class PhysicsHinge;
   struct Internals;  // Box2D listener, filter and query callbacks
 
   struct RawContact {
@@ -176,7 +176,7 @@ class PhysicsWorld {
   void MarkDirty(PairState& pair, uint64_t key);
   void FlushPairs();
   bool InTypeChangeGrace(const PairState& pair) const;
-  void EndPairsOf(Collider2D* collider, bool queueExits);
+  void EndPairsOf(PhysicsCollider* collider, bool queueExits);
   void GatherContacts(const PairState& pair, std::vector<RawContact>& out) const;
   void SensorPass();
   void CheckJointBreaks(float dt);
@@ -184,25 +184,25 @@ class PhysicsWorld {
   void RunDeferred();
   void DeliverOne(const QueuedEvent& ev);
   void DeliverSide(const QueuedEvent& ev, bool firstReceives);
-  bool IsLive(const Collider2D* collider) const;
+  bool IsLive(const PhysicsCollider* collider) const;
   void RefilterAll();
   void DestroyBodyNow(PhysicsBody* body);
-  void DestroyColliderNow(Collider2D* collider);
-  void DestroyJointNow(HingeJoint2D* joint);
+  void DestroyColliderNow(PhysicsCollider* collider);
+  void DestroyJointNow(PhysicsHinge* joint);
   void DetachJointsOf(PhysicsBody* body);
-  void RegisterTrigger(Collider2D* collider, bool isTrigger);
+  void RegisterTrigger(PhysicsCollider* collider, bool isTrigger);
   void WakeBodiesNear(PhysicsBody& body);
 
   // Query helpers.
   bool PassesFilter(const b2Fixture* fixture, const QueryFilter& filter) const;
-  std::vector<RaycastHit2D> RayQuery(PhysVec2 origin, PhysVec2 direction, float distance,
+  std::vector<PhysicsRaycastHit> RayQuery(PhysVec2 origin, PhysVec2 direction, float distance,
                                      const QueryFilter& filter, bool all);
-  std::vector<RaycastHit2D> ShapeQuery(const b2Shape& shape, const b2Transform& xf,
+  std::vector<PhysicsRaycastHit> ShapeQuery(const b2Shape& shape, const b2Transform& xf,
                                        PhysVec2 direction, float distance,
                                        const QueryFilter& filter, bool all);
-  std::vector<Collider2D*> OverlapShape(const b2Shape& shape, const b2Transform& xf,
+  std::vector<PhysicsCollider*> OverlapShape(const b2Shape& shape, const b2Transform& xf,
                                         const QueryFilter& filter, bool all);
-  static void SortAndDedupe(std::vector<RaycastHit2D>& hits, bool all);
+  static void SortAndDedupe(std::vector<PhysicsRaycastHit>& hits, bool all);
 
   std::unique_ptr<Internals> m_internals;
   std::unique_ptr<b2World> m_world;
@@ -226,10 +226,10 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<PhysicsBody>> m_bodies;
   std::vector<PhysicsBody*> m_bodyList;
   std::unordered_map<uint32_t, PhysicsBody*> m_bodyById;
-  std::unordered_map<uint32_t, Collider2D*> m_colliderById;
-  std::vector<Collider2D*> m_triggers;  // trigger colliders, for the sensor pass
-  std::vector<std::unique_ptr<HingeJoint2D>> m_joints;
-  std::vector<HingeJoint2D*> m_jointList;
+  std::unordered_map<uint32_t, PhysicsCollider*> m_colliderById;
+  std::vector<PhysicsCollider*> m_triggers;  // trigger colliders, for the sensor pass
+  std::vector<std::unique_ptr<PhysicsHinge>> m_joints;
+  std::vector<PhysicsHinge*> m_jointList;
 
   std::unordered_map<uint64_t, PairState> m_pairs;
   std::vector<uint64_t> m_dirtyPairs;
@@ -237,8 +237,8 @@ class PhysicsWorld {
   std::vector<QueuedEvent> m_events;
 
   std::vector<PhysicsBody*> m_deferredBodies;
-  std::vector<Collider2D*> m_deferredColliders;
-  std::vector<HingeJoint2D*> m_deferredJoints;
+  std::vector<PhysicsCollider*> m_deferredColliders;
+  std::vector<PhysicsHinge*> m_deferredJoints;
 
   ContactHandler m_contactHandler;
   JointBreakHandler m_jointBreakHandler;

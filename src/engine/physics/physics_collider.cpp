@@ -1,4 +1,4 @@
-#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_collider.h"
 
 #include <box2d/box2d.h>
 #include <box2d/b2_distance.h>
@@ -77,14 +77,14 @@ ColliderDef ColliderDef::Capsule(PhysVec2 size, CapsuleDirection direction, Phys
   return d;
 }
 
-Collider2D::Collider2D(PhysicsWorld& world, PhysicsBody& body, uint32_t id, const ColliderDef& def)
+PhysicsCollider::PhysicsCollider(PhysicsWorld& world, PhysicsBody& body, uint32_t id, const ColliderDef& def)
     : m_world(&world), m_body(&body), m_id(id), m_def(def) {}
 
-Collider2D::~Collider2D() = default;
+PhysicsCollider::~PhysicsCollider() = default;
 
-int Collider2D::Layer() const { return m_def.layer >= 0 ? m_def.layer : m_body->Layer(); }
+int PhysicsCollider::Layer() const { return m_def.layer >= 0 ? m_def.layer : m_body->Layer(); }
 
-void Collider2D::CreateFixtures() {
+void PhysicsCollider::CreateFixtures() {
   if (!m_def.enabled || !m_body->m_b2) return;
   b2Body* body = m_body->m_b2;
   b2FixtureDef fd;
@@ -194,14 +194,14 @@ void Collider2D::CreateFixtures() {
   }
 }
 
-void Collider2D::DestroyFixtures() {
+void PhysicsCollider::DestroyFixtures() {
   if (m_body->m_b2) {
     for (b2Fixture* f : m_fixtures) m_body->m_b2->DestroyFixture(f);
   }
   m_fixtures.clear();
 }
 
-void Collider2D::RebuildFixtures() {
+void PhysicsCollider::RebuildFixtures() {
   if (m_pendingDestroy) return;
   m_world->EndPairsOf(this, true);
   m_muteContacts = true;
@@ -211,11 +211,11 @@ void Collider2D::RebuildFixtures() {
   m_body->ApplyMass();
 }
 
-void Collider2D::ApplyDensity(float density) {
+void PhysicsCollider::ApplyDensity(float density) {
   for (b2Fixture* f : m_fixtures) f->SetDensity(density);
 }
 
-float Collider2D::Area() const {
+float PhysicsCollider::Area() const {
   float area = 0.0f;
   for (b2Fixture* f : m_fixtures) {
     b2MassData md;
@@ -225,14 +225,14 @@ float Collider2D::Area() const {
   return area;
 }
 
-void Collider2D::SetTrigger(bool trigger) {
+void PhysicsCollider::SetTrigger(bool trigger) {
   if (m_def.isTrigger == trigger) return;
   m_def.isTrigger = trigger;
   m_world->RegisterTrigger(this, trigger);
   RebuildFixtures();
 }
 
-void Collider2D::SetMaterial(const PhysicsMaterial2D& material) {
+void PhysicsCollider::SetMaterial(const PhysicsMaterial2D& material) {
   m_def.material = material;
   for (b2Fixture* f : m_fixtures) {
     f->SetFriction(material.friction);
@@ -242,7 +242,7 @@ void Collider2D::SetMaterial(const PhysicsMaterial2D& material) {
   for (b2ContactEdge* ce = m_body->m_b2->GetContactList(); ce; ce = ce->next) {
     b2Contact* c = ce->contact;
     auto mine = [this](b2Fixture* f) {
-      return reinterpret_cast<Collider2D*>(f->GetUserData().pointer) == this;
+      return reinterpret_cast<PhysicsCollider*>(f->GetUserData().pointer) == this;
     };
     if (mine(c->GetFixtureA()) || mine(c->GetFixtureB())) {
       c->ResetFriction();
@@ -251,44 +251,44 @@ void Collider2D::SetMaterial(const PhysicsMaterial2D& material) {
   }
 }
 
-void Collider2D::SetEnabled(bool enabled) {
+void PhysicsCollider::SetEnabled(bool enabled) {
   if (m_def.enabled == enabled) return;
   m_def.enabled = enabled;
   RebuildFixtures();
 }
 
-void Collider2D::SetLayer(int layer) {
+void PhysicsCollider::SetLayer(int layer) {
   if (m_def.layer == layer) return;
   m_def.layer = layer;
   for (b2Fixture* f : m_fixtures) f->Refilter();
 }
 
-void Collider2D::SetOffset(PhysVec2 offset) {
+void PhysicsCollider::SetOffset(PhysVec2 offset) {
   m_def.offset = offset;
   RebuildFixtures();
 }
 
-void Collider2D::SetSize(PhysVec2 size) {
+void PhysicsCollider::SetSize(PhysVec2 size) {
   m_def.size = size;
   RebuildFixtures();
 }
 
-void Collider2D::SetRadius(float radius) {
+void PhysicsCollider::SetRadius(float radius) {
   m_def.radius = radius;
   RebuildFixtures();
 }
 
-void Collider2D::SetPoints(std::vector<PhysVec2> points) {
+void PhysicsCollider::SetPoints(std::vector<PhysVec2> points) {
   m_def.points = std::move(points);
   RebuildFixtures();
 }
 
-void Collider2D::SetDirection(CapsuleDirection direction) {
+void PhysicsCollider::SetDirection(CapsuleDirection direction) {
   m_def.direction = direction;
   RebuildFixtures();
 }
 
-void Collider2D::Rebuild(const ColliderDef& def) {
+void PhysicsCollider::Rebuild(const ColliderDef& def) {
   const bool wasTrigger = m_def.isTrigger;
   m_def = def;
   if (wasTrigger != def.isTrigger) m_world->RegisterTrigger(this, def.isTrigger);
@@ -296,7 +296,7 @@ void Collider2D::Rebuild(const ColliderDef& def) {
   for (b2Fixture* f : m_fixtures) f->Refilter();
 }
 
-PhysBounds Collider2D::Bounds() const {
+PhysBounds PhysicsCollider::Bounds() const {
   PhysVec2 pos = m_body->Position();
   if (m_fixtures.empty()) return {pos, pos};
   const b2Transform& xf = m_body->m_b2->GetTransform();
@@ -320,14 +320,14 @@ PhysBounds Collider2D::Bounds() const {
   return {{total.lowerBound.x, total.lowerBound.y}, {total.upperBound.x, total.upperBound.y}};
 }
 
-bool Collider2D::OverlapPoint(PhysVec2 point) const {
+bool PhysicsCollider::OverlapPoint(PhysVec2 point) const {
   for (b2Fixture* f : m_fixtures) {
     if (f->TestPoint(ToB2(point))) return true;
   }
   return false;
 }
 
-PhysVec2 Collider2D::ClosestPoint(PhysVec2 point) const {
+PhysVec2 PhysicsCollider::ClosestPoint(PhysVec2 point) const {
   if (m_fixtures.empty() || OverlapPoint(point)) return point;
   const b2Transform& xf = m_body->m_b2->GetTransform();
   b2CircleShape dot;

@@ -40,11 +40,11 @@ struct HingeJointDef {
   void* userData = nullptr;
 };
 
-class HingeJoint2D {
+class PhysicsHinge {
  public:
-  HingeJoint2D(const HingeJoint2D&) = delete;
-  HingeJoint2D& operator=(const HingeJoint2D&) = delete;
-  ~HingeJoint2D();
+  PhysicsHinge(const PhysicsHinge&) = delete;
+  PhysicsHinge& operator=(const PhysicsHinge&) = delete;
+  ~PhysicsHinge();
 
   uint32_t Id() const { return m_id; }
   const HingeJointDef& Def() const { return m_def; }
@@ -77,7 +77,7 @@ class HingeJoint2D {
 
  private:
   friend class PhysicsWorld;
-  HingeJoint2D(PhysicsWorld& world, uint32_t id, const HingeJointDef& def);
+  PhysicsHinge(PhysicsWorld& world, uint32_t id, const HingeJointDef& def);
   void Create();
   void DestroyB2();
 

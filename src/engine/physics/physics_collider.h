@@ -1,7 +1,7 @@
 // A collider attached to a physics body: one logical shape made of one or more Box2D fixtures
 // (a capsule is a box and two circles, a concave polygon is split into convex pieces, an edge
 // chain is one fixture per segment or one chain). Events and queries always name the
-// Collider2D, never a fixture.
+// PhysicsCollider, never a fixture.
 #pragma once
 
 #include <cstdint>
@@ -45,11 +45,11 @@ struct ColliderDef {
                              PhysVec2 offset = {});
 };
 
-class Collider2D {
+class PhysicsCollider {
  public:
-  Collider2D(const Collider2D&) = delete;
-  Collider2D& operator=(const Collider2D&) = delete;
-  ~Collider2D();
+  PhysicsCollider(const PhysicsCollider&) = delete;
+  PhysicsCollider& operator=(const PhysicsCollider&) = delete;
+  ~PhysicsCollider();
 
   uint32_t Id() const { return m_id; }
   PhysicsBody* Body() const { return m_body; }
@@ -107,7 +107,7 @@ class Collider2D {
   friend class PhysicsWorld;
   friend class PhysicsBody;
 
-  Collider2D(PhysicsWorld& world, PhysicsBody& body, uint32_t id, const ColliderDef& def);
+  PhysicsCollider(PhysicsWorld& world, PhysicsBody& body, uint32_t id, const ColliderDef& def);
 
   void CreateFixtures();
   void DestroyFixtures();

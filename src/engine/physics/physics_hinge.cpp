@@ -1,4 +1,4 @@
-#include "engine/physics/hinge_joint_2d.h"
+#include "engine/physics/physics_hinge.h"
 
 #include <box2d/box2d.h>
 
@@ -13,12 +13,12 @@ constexpr float kDegToRad = 0.017453292f;
 constexpr float kRadToDeg = 57.29578f;
 }  // namespace
 
-HingeJoint2D::HingeJoint2D(PhysicsWorld& world, uint32_t id, const HingeJointDef& def)
+PhysicsHinge::PhysicsHinge(PhysicsWorld& world, uint32_t id, const HingeJointDef& def)
     : m_world(&world), m_id(id), m_def(def) {}
 
-HingeJoint2D::~HingeJoint2D() = default;
+PhysicsHinge::~PhysicsHinge() = default;
 
-void HingeJoint2D::Create() {
+void PhysicsHinge::Create() {
   if (m_b2 || !m_def.body || !m_def.body->m_b2 || m_def.body == m_def.connectedBody) return;
   if (m_def.connectedBody && !m_def.connectedBody->m_b2) return;
   b2Body* own = m_def.body->m_b2;
@@ -42,34 +42,34 @@ void HingeJoint2D::Create() {
   m_broken = false;
 }
 
-void HingeJoint2D::DestroyB2() {
+void PhysicsHinge::DestroyB2() {
   if (!m_b2) return;
   m_world->m_world->DestroyJoint(m_b2);
   m_b2 = nullptr;
 }
 
-float HingeJoint2D::ReferenceAngle() const {
+float PhysicsHinge::ReferenceAngle() const {
   if (m_b2) return m_b2->GetReferenceAngle() * kRadToDeg;
   return m_def.referenceAngle.value_or(0.0f);
 }
 
-float HingeJoint2D::JointAngle() const { return m_b2 ? m_b2->GetJointAngle() * kRadToDeg : 0.0f; }
-float HingeJoint2D::JointSpeed() const { return m_b2 ? m_b2->GetJointSpeed() * kRadToDeg : 0.0f; }
+float PhysicsHinge::JointAngle() const { return m_b2 ? m_b2->GetJointAngle() * kRadToDeg : 0.0f; }
+float PhysicsHinge::JointSpeed() const { return m_b2 ? m_b2->GetJointSpeed() * kRadToDeg : 0.0f; }
 
-PhysVec2 HingeJoint2D::ReactionForce() const {
+PhysVec2 PhysicsHinge::ReactionForce() const {
   if (!m_b2) return {};
   float inv = m_lastInvDt > 0.0f ? m_lastInvDt : 1.0f / m_world->StepLength();
   b2Vec2 f = m_b2->GetReactionForce(inv);
   return {f.x, f.y};
 }
 
-float HingeJoint2D::ReactionTorque() const {
+float PhysicsHinge::ReactionTorque() const {
   if (!m_b2) return 0.0f;
   float inv = m_lastInvDt > 0.0f ? m_lastInvDt : 1.0f / m_world->StepLength();
   return m_b2->GetReactionTorque(inv);
 }
 
-void HingeJoint2D::SetLimits(float lowerDegrees, float upperDegrees) {
+void PhysicsHinge::SetLimits(float lowerDegrees, float upperDegrees) {
   m_def.lowerAngle = lowerDegrees;
   m_def.upperAngle = upperDegrees;
   if (m_b2) {
@@ -78,12 +78,12 @@ void HingeJoint2D::SetLimits(float lowerDegrees, float upperDegrees) {
   }
 }
 
-void HingeJoint2D::SetUseLimits(bool use) {
+void PhysicsHinge::SetUseLimits(bool use) {
   m_def.useLimits = use;
   if (m_b2) m_b2->EnableLimit(use);
 }
 
-void HingeJoint2D::SetMotor(bool use, float speedDegrees, float maxTorque) {
+void PhysicsHinge::SetMotor(bool use, float speedDegrees, float maxTorque) {
   m_def.useMotor = use;
   m_def.motorSpeed = speedDegrees;
   m_def.maxMotorTorque = maxTorque;
@@ -94,7 +94,7 @@ void HingeJoint2D::SetMotor(bool use, float speedDegrees, float maxTorque) {
   }
 }
 
-void HingeJoint2D::Reconfigure(const HingeJointDef& def) {
+void PhysicsHinge::Reconfigure(const HingeJointDef& def) {
   DestroyB2();
   m_def = def;
   m_broken = false;
