@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct CryptDB {
     std::optional<std::vector<uint8_t>> encrypt;
 
     static constexpr auto JsonFields() { return std::make_tuple(JSON_FIELD(CryptDB, iv), JSON_FIELD(CryptDB, encrypt)); }
+
+    // The UTF-8 JSON text of the record, exactly as JsonParser writes it.
+    std::vector<uint8_t> ToBytes() const;
+    // Reads the record as JsonParser::Decode does (same results, same errors).
+    static CryptDB FromBytes(std::string_view json);
 };
 
 // The plain save document: the format version, the equipment id counter and
@@ -59,4 +65,16 @@ struct DBLocalStorage {
                                JSON_FIELD(DBLocalStorage, t_craft),
                                JSON_FIELD(DBLocalStorage, t_skill));
     }
+
+    // The UTF-8 JSON text of the record, exactly as JsonParser writes it.
+    std::vector<uint8_t> ToBytes() const;
+    // Reads the record as JsonParser::Decode does (same results, same errors);
+    // zero bytes after the document are taken for white space.
+    static DBLocalStorage FromBytes(std::string_view json);
 };
+
+// The save file's records hold their tables as long Base64 strings, which the
+// general JSON reader takes in one character at a time. ToBytes and FromBytes
+// handle the plain form the game writes (a flat object of numbers, nulls and
+// strings without escapes) directly; FromBytes hands anything else to
+// JsonParser, so every document reads the same either way.

@@ -28,6 +28,10 @@ std::string LocalStamp(int64_t unixTime) {
     return buf;
 }
 
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 }  // namespace
 
 void DBModel::OnInit() {
@@ -143,7 +147,7 @@ bool DBModel::Save(const std::string& path, const std::string& encryptKey) {
         doc.t_lootbox = m_DBTLootBoxCache.Export();
         doc.t_craft = m_DBTCraftCache.Export();
         doc.t_skill = m_DBTSkillCache.Export();
-        const std::vector<uint8_t> plain = JsonParser::EncodeToBytes(doc);
+        const std::vector<uint8_t> plain = doc.ToBytes();
 
         std::string iv;
         std::vector<uint8_t> cipher;
@@ -152,7 +156,7 @@ bool DBModel::Save(const std::string& path, const std::string& encryptKey) {
         envelope.iv = std::move(iv);
         envelope.encrypt = std::move(cipher);
 
-        FileUtil::Write(path + LocalDBName, JsonParser::EncodeToBytes(envelope));
+        FileUtil::Write(path + LocalDBName, envelope.ToBytes());
         return true;
     } catch (const std::exception& ex) {
         Log::Error(ex.what());
@@ -167,14 +171,14 @@ bool DBModel::Load(const std::string& path, const std::string& encryptKey) {
     try {
         std::optional<std::vector<uint8_t>> bytes = FileUtil::Read(file);
         if (!bytes) throw std::runtime_error("the save file is empty");
-        const CryptDB envelope = JsonParser::Decode<CryptDB>(*bytes);
+        const CryptDB envelope = CryptDB::FromBytes(AsText(*bytes));
         if (!envelope.iv || !envelope.encrypt) throw std::runtime_error("the save file lacks \"iv\" or \"encrypt\"");
 
         // The plain document followed by the 1 to 16 zero bytes of the padding,
         // which the reader takes for white space.
         std::vector<uint8_t> plain;
         CryptUtil::DecryptAES(encryptKey, *envelope.encrypt, *envelope.iv, plain);
-        const DBLocalStorage doc = JsonParser::Decode<DBLocalStorage>(plain);
+        const DBLocalStorage doc = DBLocalStorage::FromBytes(AsText(plain));
         if (doc.version != DBVersion) {
             engine::DebugLog("Invalid Database version:" + std::to_string(doc.version));
             MoveAside(file);
