@@ -24,6 +24,13 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
+// Failure messages show each table's stored form and the counter.
+void PrintTo(const Snapshot& s, std::ostream* os) {
+    *os << "counter " << s.counter;
+    for (size_t i = 0; i < s.tables.size(); ++i)
+        *os << "\n    table " << i << ": " << std::string(s.tables[i].begin(), s.tables[i].end()).substr(0, 160);
+}
+
 Snapshot Take(DBModel& db) {
     return Snapshot{{db.dbTUserCache().Export(), db.dbTLoginBonusCache().Export(), db.dbTEquipmentCache().Export(),
                      db.dbTItemCache().Export(), db.dbTAvatarCache().Export(), db.dbTAreaCache().Export(),
