@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "datastore/db_local_storage.h"
+
 #include "datastore/dbm_area.h"
 #include "datastore/dbm_craft.h"
 #include "datastore/dbm_enemy.h"
@@ -33,12 +35,44 @@
 #include "datastore/dbt_skill.h"
 #include "datastore/dbt_time_bonus.h"
 #include "datastore/dbt_user.h"
+#include "engine/core/routine.h"
 #include "shell/singleton_base.h"
 
 class DBModel : public SingletonBase<DBModel> {
 public:
     static constexpr const char* LocalDBName = "localdb.sav";
     static constexpr int32_t DBVersion = 538972422;  // 0x20201106
+    // Suffix of the name an unreadable save file is moved to, followed by the
+    // local date and time ("localdb.sav.bad-20261226-103000").
+    static constexpr const char* BadFileSuffix = ".bad-";
+
+    // The records of the save file (see db_local_storage.h).
+    using CryptDB = ::CryptDB;
+    using DBLocalStorage = ::DBLocalStorage;
+
+    // The master load cut into frame steps: step 0 reads the application key and
+    // imports two tables, each of steps 1 to 12 imports the next two (step 12
+    // only the last one), step 13 marks the masters loaded. MoveNext performs one
+    // step and gives true when the load yields a frame after it, false once the
+    // load has ended (at once when the masters were already loaded). A table
+    // whose resource is missing stays empty; any other import error is thrown
+    // from MoveNext and ends the load with IsLoadMasters still false.
+    class MasterLoading {
+    public:
+        static constexpr int YieldCount = 13;
+
+        bool MoveNext();
+        bool IsEnded() const { return m_Ended; }
+
+    private:
+        friend class DBModel;
+        explicit MasterLoading(DBModel& owner) : m_Owner(&owner) {}
+
+        DBModel* m_Owner;
+        int m_Step = 0;
+        bool m_Ended = false;
+        std::string m_Key;
+    };
 
     // Master caches, in creation order.
     DBMQuestCache& dbMQuestCache() { return m_DBMQuestCache; }
@@ -86,10 +120,44 @@ public:
     bool IsLoadMasters() const { return m_IsLoadMasters; }
     bool IsLoadData() const { return m_IsLoadData; }
 
-    // The master load, the save and the load of the user tables are added in
-    // db_model.cpp.
+    // The master load as a frame routine: one step per frame, two tables per
+    // step, 13 yields (see MasterLoading).
+    //   component->StartRoutine(DBModel::Instance().WaitForMasterLoading());
+    engine::Routine WaitForMasterLoading();
+    // The same load as a step machine, for a caller that drives it itself.
+    MasterLoading CreateMasterLoading() { return MasterLoading(*this); }
+    // Runs the master load to its end within the calling frame (a scene started
+    // on its own, without the title). Import errors are thrown as by MoveNext.
+    void StepMasterLoadingToEnd();
+
+    // Writes every user table to AppModel::DataPath() + LocalDBName, enciphered
+    // with the application key. The file is replaced atomically: a save that
+    // fails at any step gives false and leaves the previous file as it was. On
+    // success IsLoadData becomes true.
+    bool Save();
+    // Loads the user tables from the save file unless they are loaded already
+    // (forceLoad reads the file again). False for a missing file (a first run)
+    // and for a file that cannot be used: another version, damaged, enciphered
+    // with another key, or empty; such a file is first moved aside to
+    // LocalDBName + BadFileSuffix + the local date and time. Every table is
+    // decoded before any replaces what is in memory, so a failed load leaves
+    // all tables as they were. Sets IsLoadData to the result.
+    bool Load(bool forceLoad);
+
+protected:
+    void OnInit() override;
 
 private:
+    friend struct DBModelTestAccess;
+
+    // `path` is a folder name ending with "/".
+    bool Save(const std::string& path, const std::string& encryptKey);
+    bool Load(const std::string& path, const std::string& encryptKey);
+    // Imports the master table at `index` of the load order (the accessor order).
+    void ImportMaster(int index, const std::string& key);
+    // Moves an unreadable save file to a dated name beside it; logs where it went.
+    static void MoveAside(const std::string& file);
+
     DBMQuestCache m_DBMQuestCache;
     DBMLoginBonusCache m_DBMLoginBonusCache;
     DBMLoginBonusDetailCache m_DBMLoginBonusDetailCache;

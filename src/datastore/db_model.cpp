@@ -1,0 +1,241 @@
+#include "datastore/db_model.h"
+
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "datastore/data_platform.h"
+#include "datastore/json_parser.h"
+#include "engine/debug_log.h"
+#include "models/app_model.h"
+#include "shell/crypt_util.h"
+#include "shell/file_util.h"
+#include "shell/log.h"
+
+namespace {
+
+constexpr int kMasterTableCount = 25;
+constexpr int kTablesPerStep = 2;
+
+// "20261226-103000": the local date and time of a unix time.
+std::string LocalStamp(int64_t unixTime) {
+    std::time_t t = static_cast<std::time_t>(unixTime);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return "unknown";
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+void DBModel::OnInit() {
+    // The 39 caches are members, built empty in accessor order with the object.
+    SingletonBase<DBModel>::OnInit();
+}
+
+// ---- master load ------------------------------------------------------------------
+
+void DBModel::ImportMaster(int index, const std::string& key) {
+    switch (index) {
+        case 0: m_DBMQuestCache.DecryptImport(key); break;
+        case 1: m_DBMLoginBonusCache.DecryptImport(key); break;
+        case 2: m_DBMLoginBonusDetailCache.DecryptImport(key); break;
+        case 3: m_DBMEquipmentCache.DecryptImport(key); break;
+        case 4: m_DBMEquipCostCache.DecryptImport(key); break;
+        case 5: m_DBMEnchantCache.DecryptImport(key); break;
+        case 6: m_DBMItemCache.DecryptImport(key); break;
+        case 7: m_DBMMaterialCache.DecryptImport(key); break;
+        case 8: m_DBMAreaCache.DecryptImport(key); break;
+        case 9: m_DBMAreaEnemyCache.DecryptImport(key); break;
+        case 10: m_DBMAreaDropCache.DecryptImport(key); break;
+        case 11: m_DBMEnemyCache.DecryptImport(key); break;
+        case 12: m_DBMEnemyDropCache.DecryptImport(key); break;
+        case 13: m_DBMSkillCache.DecryptImport(key); break;
+        case 14: m_DBMTimeBonusCache.DecryptImport(key); break;
+        case 15: m_DBMTimeBonusRewardCache.DecryptImport(key); break;
+        case 16: m_DBMLootBoxCache.DecryptImport(key); break;
+        case 17: m_DBMLootBoxDetailCache.DecryptImport(key); break;
+        case 18: m_DBMPlayerLvCache.DecryptImport(key); break;
+        case 19: m_DBMPurchaseItemCache.DecryptImport(key); break;
+        case 20: m_DBMPresentCache.DecryptImport(key); break;
+        case 21: m_DBMPresentDetailCache.DecryptImport(key); break;
+        case 22: m_DBMCraftCache.DecryptImport(key); break;
+        case 23: m_DBMCraftMaterialCache.DecryptImport(key); break;
+        case 24: m_DBMCostTierCache.DecryptImport(key); break;
+        default: throw std::logic_error("no master table at index " + std::to_string(index));
+    }
+}
+
+bool DBModel::MasterLoading::MoveNext() {
+    if (m_Ended) return false;
+    if (m_Step == 0) {
+        if (m_Owner->m_IsLoadMasters) {
+            m_Ended = true;
+            return false;
+        }
+        // Read once: every step uses the key the load started with.
+        m_Key = AppModel::EncryptKey();
+    }
+    if (m_Step == YieldCount) {
+        m_Owner->m_IsLoadMasters = true;
+        m_Key.clear();
+        m_Ended = true;
+        return false;
+    }
+    const int first = m_Step * kTablesPerStep;
+    ++m_Step;
+    try {
+        for (int i = first; i < first + kTablesPerStep && i < kMasterTableCount; ++i) m_Owner->ImportMaster(i, m_Key);
+    } catch (...) {
+        // A table that cannot be read ends the load; it cannot be resumed.
+        m_Key.clear();
+        m_Ended = true;
+        throw;
+    }
+    return true;
+}
+
+engine::Routine DBModel::WaitForMasterLoading() {
+    MasterLoading loading(*this);
+    while (loading.MoveNext()) co_await engine::NextFrame{};
+}
+
+void DBModel::StepMasterLoadingToEnd() {
+    MasterLoading loading(*this);
+    while (loading.MoveNext()) {
+    }
+}
+
+// ---- save file ----------------------------------------------------------------------
+
+bool DBModel::Save() {
+    if (!Save(AppModel::DataPath(), AppModel::EncryptKey())) return false;
+    m_IsLoadData = true;
+    return true;
+}
+
+bool DBModel::Load(bool forceLoad) {
+    if (m_IsLoadData && !forceLoad) return true;
+    m_IsLoadData = Load(AppModel::DataPath(), AppModel::EncryptKey());
+    return m_IsLoadData;
+}
+
+bool DBModel::Save(const std::string& path, const std::string& encryptKey) {
+    // Every step is guarded: the file is only replaced once the whole new
+    // content exists, so any failure keeps the previous save.
+    try {
+        DBLocalStorage doc;
+        doc.version = DBVersion;
+        doc.inc_t_equipment = m_DBTEquipmentCache.nowKey();
+        doc.t_user = m_DBTUserCache.Export();
+        doc.t_login_bonus = m_DBTLoginBonusCache.Export();
+        doc.t_equipment = m_DBTEquipmentCache.Export();
+        doc.t_item = m_DBTItemCache.Export();
+        doc.t_avatar = m_DBTAvatarCache.Export();
+        doc.t_area = m_DBTAreaCache.Export();
+        doc.t_quest = m_DBTQuestCache.Export();
+        doc.t_ad_time = m_DBTAdTimeCache.Export();
+        doc.t_time_bonus = m_DBTTimeBonusCache.Export();
+        doc.t_purchase = m_DBTPurchaseCache.Export();
+        doc.t_present = m_DBTPresentCache.Export();
+        doc.t_lootbox = m_DBTLootBoxCache.Export();
+        doc.t_craft = m_DBTCraftCache.Export();
+        doc.t_skill = m_DBTSkillCache.Export();
+        const std::vector<uint8_t> plain = doc.ToBytes();
+
+        std::string iv;
+        std::vector<uint8_t> cipher;
+        CryptUtil::EncryptAES(encryptKey, plain, iv, cipher);
+        CryptDB envelope;
+        envelope.iv = std::move(iv);
+        envelope.encrypt = std::move(cipher);
+
+        FileUtil::Write(path + LocalDBName, envelope.ToBytes());
+        return true;
+    } catch (const std::exception& ex) {
+        Log::Error(ex.what());
+        engine::DebugLogError(std::string("Cannot save local db: ") + ex.what());
+        return false;
+    }
+}
+
+bool DBModel::Load(const std::string& path, const std::string& encryptKey) {
+    const std::string file = path + LocalDBName;
+    if (!FileUtil::IxExistFile(file)) return false;
+    try {
+        std::optional<std::vector<uint8_t>> bytes = FileUtil::Read(file);
+        if (!bytes) throw std::runtime_error("the save file is empty");
+        const CryptDB envelope = CryptDB::FromBytes(AsText(*bytes));
+        if (!envelope.iv || !envelope.encrypt) throw std::runtime_error("the save file lacks \"iv\" or \"encrypt\"");
+
+        // The plain document followed by the 1 to 16 zero bytes of the padding,
+        // which the reader takes for white space.
+        std::vector<uint8_t> plain;
+        CryptUtil::DecryptAES(encryptKey, *envelope.encrypt, *envelope.iv, plain);
+        const DBLocalStorage doc = DBLocalStorage::FromBytes(AsText(plain));
+        if (doc.version != DBVersion) {
+            engine::DebugLog("Invalid Database version:" + std::to_string(doc.version));
+            MoveAside(file);
+            return false;
+        }
+
+        // Decode every table first: one that fails throws here, before any
+        // table in memory has changed.
+        auto user = m_DBTUserCache.DecodeTable(doc.t_user);
+        auto loginBonus = m_DBTLoginBonusCache.DecodeTable(doc.t_login_bonus);
+        auto equipment = m_DBTEquipmentCache.DecodeTable(doc.t_equipment);
+        auto item = m_DBTItemCache.DecodeTable(doc.t_item);
+        auto avatar = m_DBTAvatarCache.DecodeTable(doc.t_avatar);
+        auto area = m_DBTAreaCache.DecodeTable(doc.t_area);
+        auto quest = m_DBTQuestCache.DecodeTable(doc.t_quest);
+        auto adTime = m_DBTAdTimeCache.DecodeTable(doc.t_ad_time);
+        auto timeBonus = m_DBTTimeBonusCache.DecodeTable(doc.t_time_bonus);
+        auto purchase = m_DBTPurchaseCache.DecodeTable(doc.t_purchase);
+        auto present = m_DBTPresentCache.DecodeTable(doc.t_present);
+        auto lootBox = m_DBTLootBoxCache.DecodeTable(doc.t_lootbox);
+        auto craft = m_DBTCraftCache.DecodeTable(doc.t_craft);
+        auto skill = m_DBTSkillCache.DecodeTable(doc.t_skill);
+
+        m_DBTUserCache.ApplyTable(std::move(user));
+        m_DBTLoginBonusCache.ApplyTable(std::move(loginBonus));
+        // The counter never stays below the largest stored id (see DBTEquipmentCache).
+        m_DBTEquipmentCache.ApplyTable(doc.inc_t_equipment, std::move(equipment));
+        m_DBTItemCache.ApplyTable(std::move(item));
+        m_DBTAvatarCache.ApplyTable(std::move(avatar));
+        m_DBTAreaCache.ApplyTable(std::move(area));
+        m_DBTQuestCache.ApplyTable(std::move(quest));
+        m_DBTAdTimeCache.ApplyTable(std::move(adTime));
+        m_DBTTimeBonusCache.ApplyTable(std::move(timeBonus));
+        m_DBTPurchaseCache.ApplyTable(std::move(purchase));
+        m_DBTPresentCache.ApplyTable(std::move(present));
+        m_DBTLootBoxCache.ApplyTable(std::move(lootBox));
+        m_DBTCraftCache.ApplyTable(std::move(craft));
+        m_DBTSkillCache.ApplyTable(std::move(skill));
+        return true;
+    } catch (const std::exception& ex) {
+        Log::Error(ex.what());
+        engine::DebugLogError(std::string("Cannot load local db: ") + ex.what());
+        MoveAside(file);
+        return false;
+    }
+}
+
+void DBModel::MoveAside(const std::string& file) {
+    namespace fs = std::filesystem;
+    const std::string base = file + BadFileSuffix + LocalStamp(DataPlatform::UnixTime());
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) || fs::is_symlink(target, ec); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(file, target, ec);
+    if (ec) {
+        engine::DebugLogError("Unreadable local db could not be moved aside: " + ec.message());
+        return;
+    }
+    engine::DebugLogError("Unreadable local db moved to " + target);
+}
