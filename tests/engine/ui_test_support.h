@@ -114,4 +114,9 @@ inline std::vector<std::string> Names(const std::vector<RaycastResult>& hits) {
     return out;
 }
 
+inline std::string TopName(Vector2 at) {
+    GameObject* g = UISystem::RaycastTop(at);
+    return g ? g->name() : std::string();
+}
+
 }  // namespace uitest

@@ -122,6 +122,23 @@ bool CanvasGroup::AllowsRaycasts(const GameObject* g) {
     return true;
 }
 
+void CanvasGroup::SetAlpha(float a) {
+    m_alpha = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
+    UISystem::MarkDirty();
+}
+void CanvasGroup::SetBlocksRaycasts(bool v) {
+    m_blocksRaycasts = v;
+    UISystem::MarkDirty();
+}
+void CanvasGroup::SetIgnoreParentGroups(bool v) {
+    m_ignoreParentGroups = v;
+    UISystem::MarkDirty();
+}
+void CanvasGroup::OnEnable() { UISystem::MarkDirty(); }
+void CanvasGroup::OnDisable() { UISystem::MarkDirty(); }
+
 void RectMask::Awake() { EnsureRectTransform(gameObject()); }
+void RectMask::OnEnable() { UISystem::MarkDirty(); }
+void RectMask::OnDisable() { UISystem::MarkDirty(); }
 
 }  // namespace engine::ui

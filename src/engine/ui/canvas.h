@@ -60,13 +60,16 @@ public:
     static void DeclareFields(FieldList& f);
 
     float alpha() const { return m_alpha; }
-    void SetAlpha(float a) { m_alpha = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a); }
+    void SetAlpha(float a);
     bool interactable() const { return m_interactable; }
     void SetInteractable(bool v) { m_interactable = v; }
     bool blocksRaycasts() const { return m_blocksRaycasts; }
-    void SetBlocksRaycasts(bool v) { m_blocksRaycasts = v; }
+    void SetBlocksRaycasts(bool v);
     bool ignoreParentGroups() const { return m_ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool v) { m_ignoreParentGroups = v; }
+    void SetIgnoreParentGroups(bool v);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Product of the enabled groups' alphas from `g` up (stopping at a group that ignores its parents).
     static float EffectiveAlpha(const GameObject* g);
@@ -79,6 +82,8 @@ public:
 class RectMask : public Component {
 public:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine::ui

@@ -12,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "engine/resources/resource_store.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
@@ -125,6 +126,9 @@ void Graphic::DeclareFields(FieldList& f) {
 RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
 
 void Graphic::Awake() { EnsureRectTransform(gameObject()); }
+// Newly shown or hidden graphics change what the recorded layout holds.
+void Graphic::OnEnable() { UISystem::MarkDirty(); }
+void Graphic::OnDisable() { UISystem::MarkDirty(); }
 
 // ---- Image ----
 

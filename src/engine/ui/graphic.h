@@ -81,6 +81,8 @@ public:
     virtual float preferredHeight() { return -1.0f; }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::shared_ptr<Material> m_material;
