@@ -136,7 +136,7 @@ void Image::DeclareFields(FieldList& f) {
     Graphic::DeclareFields(f);
     f.Add("sprite", &Image::m_sprite);
     f.Add("texture", &Image::m_texture);
-    f.Add("type", &Image::m_type);
+    f.Add("imageType", &Image::m_type);  // "type" names the component itself
     f.Add("fillMethod", &Image::m_fillMethod);
     f.Add("fillOrigin", &Image::m_fillOrigin);
     f.Add("fillAmount", &Image::m_fillAmount);
