@@ -28,24 +28,23 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
 }
 
 void LayoutGroup::PlaceChild(RectTransform* child, Vector2 topLeft, Vector2 size) const {
-    child->m_anchorMin = {0.0f, 1.0f};
-    child->m_anchorMax = {0.0f, 1.0f};
-    child->m_sizeDelta = size;
     Vector2 pivot = child->pivot();
-    child->SetAnchoredPosition({topLeft.x + size.x * pivot.x, -(topLeft.y + size.y * (1.0f - pivot.y))});
+    child->SetLayoutPlacement({0.0f, 1.0f}, {0.0f, 1.0f}, size,
+                              {topLeft.x + size.x * pivot.x, -(topLeft.y + size.y * (1.0f - pivot.y))});
+    // Outside the layout pass the child moves now; inside it, the pass places it next.
+    child->Place(m_placingRect);
 }
 
-Vector2 PreferredSizeOf(RectTransform* rt) {
-    GameObject* g = rt->gameObject();
-    for (int i = 0; i < g->componentCount(); ++i)
-        if (auto* lg = dynamic_cast<LayoutGroup*>(g->GetComponentAt(i)); lg && lg->enabled()) return lg->PreferredSize();
-    Rect r = rt->rect();
+Vector2 PreferredSizeOf(RectTransform* rt) { return PreferredSizeOf(rt, rt->rect()); }
+
+Vector2 PreferredSizeOf(RectTransform* rt, const Rect& r) {
+    const RectTransform::Parts& parts = rt->parts();
+    if (parts.layout && parts.layout->enabled()) return parts.layout->PreferredSize();
     float w = -1, h = -1;
-    for (int i = 0; i < g->componentCount(); ++i) {
-        if (auto* gr = dynamic_cast<Graphic*>(g->GetComponentAt(i)); gr && gr->enabled()) {
-            w = std::max(w, gr->preferredWidth());
-            h = std::max(h, gr->preferredHeight());
-        }
+    for (Graphic* gr : parts.graphics) {
+        if (!gr->enabled()) continue;
+        w = std::max(w, gr->preferredWidth());
+        h = std::max(h, gr->preferredHeight());
     }
     return {w >= 0 ? w : r.width, h >= 0 ? h : r.height};
 }
@@ -59,13 +58,14 @@ void HorizontalOrVerticalLayoutGroup::DeclareFields(FieldList& f) {
     f.Add("childControlHeight", &HorizontalOrVerticalLayoutGroup::m_childControlHeight);
 }
 
-Vector2 HorizontalOrVerticalLayoutGroup::ChildSize(RectTransform* child, Vector2 inner) const {
-    Vector2 size = child->rect().size();
+Vector2 HorizontalOrVerticalLayoutGroup::ChildSize(RectTransform* child, Vector2 inner, const Rect& own) const {
+    Rect childRect = child->RectIn(own);
+    Vector2 size = childRect.size();
     const int main = mainAxis();
     bool controlMain = main == 0 ? m_childControlWidth : m_childControlHeight;
     bool controlCross = main == 0 ? m_childControlHeight : m_childControlWidth;
     if (controlMain) {
-        Vector2 pref = PreferredSizeOf(child);
+        Vector2 pref = PreferredSizeOf(child, childRect);
         (main == 0 ? size.x : size.y) = main == 0 ? pref.x : pref.y;
     }
     if (controlCross) (main == 0 ? size.y : size.x) = main == 0 ? inner.y : inner.x;
@@ -76,6 +76,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     auto* own = gameObject()->GetComponent<RectTransform>();
     if (!own) return;
     Rect r = own->rect();
+    m_placingRect = r;
     Vector2 inner{r.width - m_paddingLeft - m_paddingRight, r.height - m_paddingTop - m_paddingBottom};
     auto children = LayoutChildren();
     std::vector<Vector2> sizes;
@@ -83,7 +84,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     float total = 0;
     const int main = mainAxis();
     for (RectTransform* c : children) {
-        sizes.push_back(ChildSize(c, inner));
+        sizes.push_back(ChildSize(c, inner, r));
         total += main == 0 ? sizes.back().x : sizes.back().y;
     }
     if (!children.empty()) total += m_spacing * static_cast<float>(children.size() - 1);
@@ -112,7 +113,8 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() {
     float sum = 0, cross = 0;
     for (RectTransform* c : children) {
         bool controlMain = main == 0 ? m_childControlWidth : m_childControlHeight;
-        Vector2 s = controlMain ? PreferredSizeOf(c) : c->rect().size();
+        Rect cr = c->RectIn(r);
+        Vector2 s = controlMain ? PreferredSizeOf(c, cr) : cr.size();
         sum += main == 0 ? s.x : s.y;
         cross = std::max(cross, main == 0 ? s.y : s.x);
     }
@@ -159,6 +161,7 @@ void GridLayoutGroup::SetLayout() {
     auto* own = gameObject()->GetComponent<RectTransform>();
     if (!own) return;
     Rect r = own->rect();
+    m_placingRect = r;
     Vector2 inner{r.width - m_paddingLeft - m_paddingRight, r.height - m_paddingTop - m_paddingBottom};
     auto children = LayoutChildren();
     const int n = static_cast<int>(children.size());

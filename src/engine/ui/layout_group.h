@@ -33,13 +33,16 @@ public:
 protected:
     // Active children with a RectTransform, in sibling order.
     std::vector<RectTransform*> LayoutChildren() const;
-    // Puts a child's rectangle at (x, y) from the group's upper-left inner corner (y down), sized `size`.
+    // Puts a child's rectangle at (x, y) from the group's upper-left corner (y down), sized `size`.
     void PlaceChild(RectTransform* child, Vector2 topLeft, Vector2 size) const;
+    Rect m_placingRect;  // the group's rectangle while it places its children
 };
 
 // Preferred size of an object for layouts: a layout group's, else the largest of its graphics'
 // preferred sizes, else its rectangle's size (per axis).
 Vector2 PreferredSizeOf(RectTransform* rt);
+// The same with the object's rectangle already known.
+Vector2 PreferredSizeOf(RectTransform* rt, const Rect& rect);
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
@@ -59,7 +62,7 @@ protected:
     virtual int mainAxis() const = 0;  // 0 horizontal, 1 vertical
 
 private:
-    Vector2 ChildSize(RectTransform* child, Vector2 inner) const;
+    Vector2 ChildSize(RectTransform* child, Vector2 inner, const Rect& own) const;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
@@ -45,6 +47,42 @@ Canvas* RootCanvasOf(const GameObject* g) {
 Vector2 Local2(const Transform* t) { return Vector2(t->localPosition()); }
 }  // namespace
 
+const RectTransform::Parts& RectTransform::parts() const {
+    // Instance ids only grow, so a removed-and-replaced component changes the sum.
+    const GameObject* g = gameObject();
+    const int n = g->componentCount();
+    std::int64_t signature = n;
+    for (int i = 0; i < n; ++i) signature += g->GetComponentAt(i)->GetInstanceID() * (i + 1);
+    if (signature == m_partsSignature) return m_parts;
+    m_partsSignature = signature;
+    m_parts = Parts{};
+    for (int i = 1; i < n; ++i) {
+        Component* c = g->GetComponentAt(i);
+        if (auto* gr = dynamic_cast<Graphic*>(c)) {
+            m_parts.graphics.push_back(gr);
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+            if (!m_parts.group) m_parts.group = cg;
+        } else if (auto* lg = dynamic_cast<LayoutGroup*>(c)) {
+            if (!m_parts.layout) m_parts.layout = lg;
+        } else if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) {
+            if (!m_parts.fitter) m_parts.fitter = f;
+        } else if (auto* m = dynamic_cast<RectMask*>(c)) {
+            if (!m_parts.mask) m_parts.mask = m;
+        } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+            if (!m_parts.canvas) m_parts.canvas = cv;
+        }
+    }
+    return m_parts;
+}
+
+void RectTransform::SetLayoutPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition) {
+    m_anchorMin = anchorMin;
+    m_anchorMax = anchorMax;
+    m_sizeDelta = sizeDelta;
+    m_anchoredPosition = anchoredPosition;
+    m_placed = false;  // the layout's place wins over a moved local position
+}
+
 Vector2 RectTransform::anchoredPosition() const {
     if (m_placed) {
         Vector2 local = Local2(transform());
@@ -63,16 +101,16 @@ Rect RectTransform::parentRect() const {
     Transform* p = transform()->parent();
     if (!p) return {};
     GameObject* pg = p->gameObject();
+    if (auto* prt = pg->GetComponent<RectTransform>()) return prt->rect();
     if (Canvas* c = pg->GetComponent<Canvas>(); c && c->isRootCanvas()) {
         Vector2 s = c->size();
         return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
     }
-    if (auto* prt = pg->GetComponent<RectTransform>()) return prt->rect();
     return {};
 }
 
 Rect RectTransform::rect() const {
-    if (Canvas* c = gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    if (Canvas* c = parts().canvas; c && c->isRootCanvas()) {
         Vector2 s = c->size();
         return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
     }
@@ -90,7 +128,7 @@ void RectTransform::Place(const Rect& parent) {
         Vector2 local = Local2(transform());
         if (local != m_lastLocal) m_anchoredPosition = local - m_lastReference;
     }
-    if (Canvas* c = gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) return;
+    if (Canvas* c = parts().canvas; c && c->isRootCanvas()) return;
     Vector2 ref = AnchorReference(parent);
     Vector2 local = ref + m_anchoredPosition;
     Vector3 lp = transform()->localPosition();

@@ -22,6 +22,11 @@
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class LayoutGroup;
+class ContentSizeFitter;
+class RectMask;
 
 // Nine-way alignment used by texts and layout groups: rows upper, middle, lower × left, centre, right.
 enum class TextAnchor {
@@ -93,8 +98,24 @@ public:
 
     // Places the object from its anchors in `parent` (see the header comment).
     void Place(const Rect& parent);
+    // Sets anchors, size and anchored position for a layout group; the object moves at the
+    // next placement (the layout pass visits the children right after their group).
+    void SetLayoutPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition);
+
+    // The interface components on this object, looked up again only when its components change.
+    struct Parts {
+        std::vector<Graphic*> graphics;
+        CanvasGroup* group = nullptr;
+        LayoutGroup* layout = nullptr;
+        ContentSizeFitter* fitter = nullptr;
+        RectMask* mask = nullptr;
+        Canvas* canvas = nullptr;
+    };
+    const Parts& parts() const;
 
 private:
+    mutable Parts m_parts;
+    mutable std::int64_t m_partsSignature = -1;
     bool m_placed = false;
     Vector2 m_lastLocal;      // local position this rectangle last wrote
     Vector2 m_lastReference;  // anchor reference it was written against

@@ -78,56 +78,46 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 void Visit(GameObject* g, const VisitContext& in, bool isRoot, CanvasRecord& rec) {
     if (!g->activeInHierarchy()) return;
-    RectTransform* rt = nullptr;
-    LayoutGroup* group = nullptr;
-    bool mask = false;
     VisitContext ctx = in;
-    const int n = g->componentCount();
-    // Sizing first, so the object is placed with its final size.
-    for (int i = 1; i < n; ++i) {
-        Component* c = g->GetComponentAt(i);
-        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c); fitter && fitter->enabled() && !isRoot) fitter->Fit();
-    }
-    for (int i = 1; i < n; ++i) {
-        Component* c = g->GetComponentAt(i);
-        if (!rt) rt = dynamic_cast<RectTransform*>(c);
-        if (!c->enabled()) continue;
-        if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
-            ctx.alpha = cg->ignoreParentGroups() ? cg->alpha() : ctx.alpha * cg->alpha();
-            ctx.blocks = cg->ignoreParentGroups() ? cg->blocksRaycasts() : ctx.blocks && cg->blocksRaycasts();
-        } else if (auto* lg = dynamic_cast<LayoutGroup*>(c)) {
-            if (!group) group = lg;
-        } else if (dynamic_cast<RectMask*>(c)) {
-            mask = true;
-        }
-    }
+    RectTransform* rt = g->GetComponent<RectTransform>();
+    static const RectTransform::Parts kNone;
+    const RectTransform::Parts& parts = rt ? rt->parts() : kNone;
     Rect rect;
     if (isRoot) {
         rect = in.parentRect;
-        ctx.toCanvas = in.toCanvas;
     } else {
+        // Sizing first, so the object is placed with its final size.
+        if (parts.fitter && parts.fitter->enabled()) parts.fitter->Fit();
         if (rt) {
             rt->Place(in.parentRect);
             rect = rt->RectIn(in.parentRect);
         }
         ctx.toCanvas = in.toCanvas * ToRMat(g->transform()->LocalMatrix());
     }
-    for (int i = 1; i < n; ++i) {
-        auto* gr = dynamic_cast<Graphic*>(g->GetComponentAt(i));
-        if (!gr || !gr->isActiveAndEnabled()) continue;
-        Entry e;
+    if (CanvasGroup* cg = parts.group; cg && cg->enabled()) {
+        ctx.alpha = cg->ignoreParentGroups() ? cg->alpha() : ctx.alpha * cg->alpha();
+        ctx.blocks = cg->ignoreParentGroups() ? cg->blocksRaycasts() : ctx.blocks && cg->blocksRaycasts();
+    }
+    bool inverted = false;
+    RMat inverse;
+    for (Graphic* gr : parts.graphics) {
+        if (!gr->isActiveAndEnabled()) continue;
+        if (!inverted) {
+            inverse = ctx.toCanvas.Inverse();
+            inverted = true;
+        }
+        Entry& e = rec.entries.emplace_back();
         e.graphic = gr;
         e.toCanvas = ctx.toCanvas;
-        e.fromCanvas = ctx.toCanvas.Inverse();
+        e.fromCanvas = inverse;
         e.rect = rect;
         e.clipped = ctx.clipped;
         e.clip = ctx.clip;
         e.alpha = ctx.alpha;
         e.blocks = ctx.blocks;
-        rec.entries.push_back(std::move(e));
     }
-    if (group) group->SetLayout();
-    if (mask) {
+    if (parts.layout && parts.layout->enabled()) parts.layout->SetLayout();
+    if (parts.mask && parts.mask->enabled()) {
         Rect b = Bounds(ctx.toCanvas, rect);
         ctx.clip = ctx.clipped ? Intersect(ctx.clip, b) : b;
         ctx.clipped = true;
