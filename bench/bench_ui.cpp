@@ -144,6 +144,21 @@ void BM_UILoadAndBindHome(benchmark::State& state) {
 }
 BENCHMARK(BM_UILoadAndBindHome)->Unit(benchmark::kMillisecond);
 
+// The same from a template already parsed (templates loaded by path are cached).
+void BM_UIInstantiateAndBindHome(benchmark::State& state) {
+    Setup s;
+    auto tpl = Template::Parse("UI/bench_home", HomeLayout(nullptr));
+    for (auto _ : state) {
+        GameObject* home = Instantiate(*tpl);
+        benchmark::DoNotOptimize(Bind(home));
+        UISystem::UpdateLayout();
+        state.PauseTiming();
+        DestroyImmediate(home);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UIInstantiateAndBindHome)->Unit(benchmark::kMillisecond);
+
 // One hit test under a finger over the list (every target of the screen is considered).
 void BM_UIHitTest(benchmark::State& state) {
     Setup s;
