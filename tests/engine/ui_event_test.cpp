@@ -129,6 +129,37 @@ TEST_F(UIHit, EnterAndExitFollowTheFingerAcrossObjects) {
     EXPECT_EQ(log, (std::vector<std::string>{"A:up", "B:drop", "A:end", "B:exit", "P:exit"}));
 }
 
+TEST_F(UIHit, DisabledHandlersAreSkippedAndFingersAreTrackedApart) {
+    AddEventSystem();
+    Image* panel = Box("panel", nullptr, {320, 568}, {400, 400});
+    auto* panelCounter = panel->gameObject()->AddComponent<ClickCounter>();
+    Image* button = Child("button", panel->transform(), {-100, 0}, {100, 100});
+    auto* buttonCounter = button->gameObject()->AddComponent<ClickCounter>();
+    Image* other = Child("other", panel->transform(), {100, 0}, {100, 100});
+    auto* otherCounter = other->gameObject()->AddComponent<ClickCounter>();
+
+    buttonCounter->SetEnabled(false);  // a disabled handler gets nothing; its parent takes the tap
+    Tap(220, 568);
+    EXPECT_EQ(buttonCounter->downs + buttonCounter->clicks, 0);
+    EXPECT_EQ(panelCounter->clicks, 1);
+    buttonCounter->SetEnabled(true);
+
+    // Two fingers down on two buttons, lifted one after the other: one click each.
+    Input::InjectTouch(220, 568, TouchPhase::Began, 1);
+    Input::InjectTouch(420, 568, TouchPhase::Began, 2);
+    engine.RunFrames(2);
+    EXPECT_EQ(buttonCounter->downs, 1);
+    EXPECT_EQ(otherCounter->downs, 1);
+    Input::InjectTouch(420, 568, TouchPhase::Ended, 2);
+    engine.RunFrames(2);
+    EXPECT_EQ(otherCounter->clicks, 1);
+    EXPECT_EQ(buttonCounter->clicks, 0);
+    Input::InjectTouch(220, 568, TouchPhase::Ended, 1);
+    engine.RunFrames(2);
+    EXPECT_EQ(buttonCounter->clicks, 1);
+    EXPECT_EQ(panelCounter->clicks, 1);
+}
+
 TEST_F(UIHit, DestroyedPressTargetIsForgotten) {
     AddEventSystem();
     Image* button = Box("button", nullptr, {320, 568}, {200, 100});

@@ -222,6 +222,12 @@ int Text::CharacterQuad(int charIndex) {
     return L.charToQuad[charIndex];
 }
 
+Vector2 Text::LayoutToLocal(Vector2 p) {
+    RectTransform* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect{};
+    return {r.xMin() + p.x, r.yMax() - p.y};
+}
+
 int Text::characterCount() { return layout().characterCount(); }
 
 int Text::fittedCharacterCount() {

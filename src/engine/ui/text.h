@@ -90,6 +90,8 @@ public:
     int characterCount();
     // Characters whose lines fit in the rectangle's height.
     int fittedCharacterCount();
+    // A point of layout space (y down from the rectangle's top-left) in the text's local space.
+    Vector2 LayoutToLocal(Vector2 layoutPoint);
     // Marks the layout for rebuilding (mesh modifiers call it when their settings change).
     void SetMeshDirty() { m_dirty = true; }
 
