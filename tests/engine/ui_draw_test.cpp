@@ -148,6 +148,18 @@ TEST_F(UIDraw, ChildrenOverParentsLaterSiblingsOverEarlierAndMasksClip) {
     EXPECT_EQ(At(25, 50), (RGBA8{0, 255, 0, 255}));  // outside the mask the child does not draw
 }
 
+TEST_F(UIDraw, CanvasesDrawInSortingOrder) {
+    auto* top = GameObject::Create("Top")->AddComponent<Canvas>();
+    top->m_referenceWidth = 100;
+    top->SetSortingOrder(2);
+    Box("red", top->transform(), {50, 50}, {40, 40})->SetColor(Color::red());
+    Square(Color::blue());  // on the default canvas (order 0), created later
+    EXPECT_EQ(At(50, 50), (RGBA8{255, 0, 0, 255}));
+    EXPECT_EQ(At(10, 10), (RGBA8{0, 0, 255, 255}));
+    top->SetSortingOrder(-1);
+    EXPECT_EQ(At(50, 50), (RGBA8{0, 0, 255, 255}));
+}
+
 // ---- text ----
 
 TEST(UIRichText, ColourTagsSplitIntoSpans) {
