@@ -36,4 +36,10 @@ protected:
         TimeUtil::SetClock([unixSeconds] { return unixSeconds * 1000; });
     }
     static DBModel& db() { return DBModel::Instance(); }
+
+    // A small equipment world: weapons 1301 (kind-1 pool) and 1302 (fixed
+    // enchantment 7), body 3001 (rarity 3), muffler 5001, cloak 4001, head 2001,
+    // accessory 6001; enchantments of kinds 1 and 2; material set 100 = item 11 x 2
+    // and item 12 x 1; enhancement costs for levels 1 to 5; player levels 1 to 3.
+    static void ImportEquipmentWorld();
 };
