@@ -7,6 +7,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/debug_log.h"
+#include "models/ad_model.h"
 #include "models/app_model.h"
 #include "shell/app_time.h"
 
@@ -22,7 +23,28 @@ Vadodadove* Vadodadove::Instance() {
     return added;
 }
 
-void Vadodadove::Awake() { engine::DontDestroyOnLoad(transform()->root()->gameObject()); }
+namespace {
+// The advertisement model's view of the bridge. It holds no bridge of its own:
+// each call goes to the live one, so it stays valid whatever happens to the object.
+class VadodadoveAdBridge : public AdBridge {
+public:
+    bool GetCanPlayAD(DBTAdTime::AdType adtype, bool isNeedToats) override {
+        return Vadodadove::Instance()->GetCanPlayAD(adtype, isNeedToats);
+    }
+    void PlayAD(DBTAdTime::AdType adtype, bool isADFail) override { Vadodadove::Instance()->PlayAD(adtype, isADFail); }
+    void ShowRewardAD(DBTAdTime::AdType adType, std::function<void(bool)> CB) override {
+        Vadodadove::Instance()->ShowRewardAD(adType, std::move(CB));
+    }
+};
+VadodadoveAdBridge s_AdBridge;
+}  // namespace
+
+void Vadodadove::ConnectAdModel() { AdModel::Instance().SetBridge(&s_AdBridge); }
+
+void Vadodadove::Awake() {
+    engine::DontDestroyOnLoad(transform()->root()->gameObject());
+    ConnectAdModel();
+}
 
 void Vadodadove::CallNative(const std::string& method, const std::vector<NativeArg>& args) {
     DesktopPublisher::Instance().Call(method, args);

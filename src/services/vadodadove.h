@@ -28,7 +28,13 @@ public:
     static Vadodadove* Instance();
     static inline engine::Handle<Vadodadove> pInstance;
 
+    // Keeps the bridge's object alive across scene loads and makes it the
+    // advertisement model's bridge (ConnectAdModel).
     void Awake() override;
+
+    // Routes the advertisement model's bridge calls to Instance(). Done when the
+    // first bridge wakes; calling it again changes nothing.
+    static void ConnectAdModel();
 
     // --- calls to the native layer ---
     void InitVadodadove();

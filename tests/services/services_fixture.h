@@ -8,7 +8,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "datastore/db_model.h"
 #include "engine/storage/stored_settings.h"
+#include "models/ad_model.h"
 #include "models/app_model.h"
 #include "models/res_api_setting.h"
 #include "services/desktop_publisher.h"
@@ -23,12 +25,16 @@ protected:
         SetNow(kStart);
         engine::StoredSettings::Shared().DeleteAll();
         AppModel::ResetInstanceForTests();
+        AdModel::ResetInstanceForTests();
+        DBModel::ResetInstanceForTests();
         DesktopPublisher::ResetInstanceForTests();
         Vadodadove::pInstance.reset();
     }
     void TearDown() override {
         Vadodadove::pInstance.reset();
         DesktopPublisher::ResetInstanceForTests();
+        AdModel::ResetInstanceForTests();
+        DBModel::ResetInstanceForTests();
         AppModel::ResetInstanceForTests();
         engine::StoredSettings::Shared().DeleteAll();
         TimeUtil::SetClock({});

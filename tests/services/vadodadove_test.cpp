@@ -263,3 +263,44 @@ TEST_F(BridgeTest, OtherCallsReachTheLayerByName) {
     const std::vector<std::string> expected = {"MoreGames(\"\")", "ShowYSZC", "IsYSZCYes(true)", "QenLog(\"hello\")"};
     EXPECT_EQ(DesktopPublisher::Instance().CallLog(), expected);
 }
+
+// The advertisement model as the screens use it, answered by the desktop layer.
+TEST_F(BridgeTest, TheAdModelsRequestsTravelThroughTheBridge) {
+    struct Case {
+        const char* answer;
+        std::vector<bool> expected;
+        int64_t availableAfter;  // seconds after the request at which the placement is free again
+    };
+    const Case cases[] = {{"watched", {true}, 180}, {"failed", {false}, 10}, {"none", {}, 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        AdModel::ResetInstanceForTests();
+        DBModel::ResetInstanceForTests();
+        AppModel::ResetInstanceForTests();
+        DesktopPublisher::ResetInstanceForTests();
+        engine.Reset();
+        Vadodadove::pInstance.reset();
+        SetAdIntervalMinutes(3);
+        Set(DesktopPublisher::AdAnswerKey, c.answer);
+        Set(DesktopPublisher::AdSecondsKey, "0");
+        Vadodadove::Instance();  // the title start creates the bridge
+
+        AdModel& ads = AdModel::Instance();
+        const int64_t t0 = Now();
+        ASSERT_TRUE(ads.CanUseAd(AdType::PhysicalRecovery, false, true));
+        std::vector<bool> answers;
+        ads.ShowRewardedAd(AdType::PhysicalRecovery, [&](bool w) { answers.push_back(w); });
+        EXPECT_FALSE(ads.CanUseAd(AdType::PhysicalRecovery, false, false)) << "stamped before the answer";
+        EXPECT_TRUE(answers.empty());
+        engine.RunFrames(100);
+        EXPECT_EQ(answers, c.expected);
+        EXPECT_EQ(DBModel::Instance().dbTAdTimeCache().GetAllRecords().size(), 1u);
+
+        SetNow(t0 + c.availableAfter - 1);
+        EXPECT_FALSE(ads.CanUseAd(AdType::PhysicalRecovery, false, false));
+        SetNow(t0 + c.availableAfter);
+        EXPECT_TRUE(ads.CanUseAd(AdType::PhysicalRecovery, false, false));
+        EXPECT_FALSE(ads.CanUseAd(AdType::PhysicalRecovery, true, true)) << "interstitials never play";
+        SetNow(t0);
+    }
+}
