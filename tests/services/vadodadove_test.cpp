@@ -2,6 +2,9 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/display.h"
+#include "engine/render/frame_renderers.h"
+#include "engine/render/renderer.h"
 #include "services_fixture.h"
 
 namespace {
@@ -303,4 +306,31 @@ TEST_F(BridgeTest, TheAdModelsRequestsTravelThroughTheBridge) {
         EXPECT_FALSE(ads.CanUseAd(AdType::PhysicalRecovery, true, true)) << "interstitials never play";
         SetNow(t0);
     }
+}
+
+TEST_F(BridgeTest, TheNoticeCoversTheScreenWhileTheAdvertisementPlays) {
+    engine::OffscreenDisplay display(90, 160);
+    DesktopPublisher::InstallNoticeDrawer();
+    DesktopPublisher::InstallNoticeDrawer();  // once is enough
+    auto draw = [&] {
+        display.renderer().BeginFrame(engine::RColor{1, 1, 1, 1});
+        engine::FrameRenderers::DrawAll(display.renderer());
+        display.renderer().EndFrame();
+    };
+    Set(DesktopPublisher::AdSecondsKey, "1");
+    std::vector<bool> answers;
+    Request(AdType::Reborn, &answers);
+    draw();
+    const engine::RGBA8 corner = display.ReadPixel(2, 2);
+    EXPECT_LT(corner.r, 100) << "the screen is dimmed";
+    const engine::RGBA8 bar = display.ReadPixel(45, 80);
+    EXPECT_GT(bar.r, 200);
+    EXPECT_GT(bar.g, 150);
+    EXPECT_LT(bar.b, 100) << "the countdown bar is full at the start";
+
+    engine.RunFrames(70);
+    ASSERT_EQ(answers.size(), 1u);
+    draw();
+    EXPECT_EQ(display.ReadPixel(2, 2).r, 255) << "the notice is gone after the answer";
+    engine::FrameRenderers::Clear();
 }
