@@ -332,5 +332,20 @@ TEST_F(BridgeTest, TheNoticeCoversTheScreenWhileTheAdvertisementPlays) {
     ASSERT_EQ(answers.size(), 1u);
     draw();
     EXPECT_EQ(display.ReadPixel(2, 2).r, 255) << "the notice is gone after the answer";
-    engine::FrameRenderers::Clear();
+    // The drawer stays registered for the process; it draws nothing without a notice.
+}
+
+TEST_F(BridgeTest, RequestsOfThePreviousProcessDoNotCoolAPlacementDown) {
+    for (int t = 6; t <= 13; ++t) {
+        DBTAdTime row = DBTAdTime::CreateByType(static_cast<AdType>(t));
+        row.last_ut = Now() - 1;
+        DBModel::Instance().dbTAdTimeCache().Upsert(row);
+    }
+    Vadodadove::Instance();
+    for (int t = 6; t <= 13; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(AdModel::Instance().CanUseAd(static_cast<AdType>(t), false, true));
+    }
+    EXPECT_FALSE(AdModel::Instance().CanUseAd(AdType::AfterPlay, false, true));
+    EXPECT_TRUE(DesktopPublisher::Instance().CallLog().empty()) << "no wait notice";
 }
