@@ -15,6 +15,35 @@ auto MasterRows(const Cache& cache) -> decltype(cache.GetAllRecords()) {
 
 }  // namespace
 
+RewardGrantRollback::RewardGrantRollback() {
+    DBModel& db = DBModel::Instance();
+    m_Items = db.dbTItemCache().Export();
+    m_Equipments = db.dbTEquipmentCache().Export();
+    m_EquipmentKey = db.dbTEquipmentCache().nowKey();
+    m_Users = db.dbTUserCache().Export();
+    m_Quests = db.dbTQuestCache().Export();
+    m_LoginBonuses = db.dbTLoginBonusCache().Export();
+    m_Presents = db.dbTPresentCache().Export();
+}
+
+void RewardGrantRollback::Restore() const {
+    DBModel& db = DBModel::Instance();
+    // Each table is decoded before any is replaced: the copies came from these tables, so
+    // decoding does not fail, and if it did no table would be half restored.
+    auto items = db.dbTItemCache().DecodeTable(m_Items);
+    auto equipments = db.dbTEquipmentCache().DecodeTable(m_Equipments);
+    auto users = db.dbTUserCache().DecodeTable(m_Users);
+    auto quests = db.dbTQuestCache().DecodeTable(m_Quests);
+    auto loginBonuses = db.dbTLoginBonusCache().DecodeTable(m_LoginBonuses);
+    auto presents = db.dbTPresentCache().DecodeTable(m_Presents);
+    db.dbTItemCache().ApplyTable(std::move(items));
+    db.dbTEquipmentCache().ApplyTable(m_EquipmentKey, std::move(equipments));
+    db.dbTUserCache().ApplyTable(std::move(users));
+    db.dbTQuestCache().ApplyTable(std::move(quests));
+    db.dbTLoginBonusCache().ApplyTable(std::move(loginBonuses));
+    db.dbTPresentCache().ApplyTable(std::move(presents));
+}
+
 void LoginBonusModel::OnInit() {
     SingletonBase::OnInit();
     m_DBTLoginBonusCache = &DBModel::Instance().dbTLoginBonusCache();
@@ -57,6 +86,10 @@ std::vector<LoginBonusInfo> LoginBonusModel::GetTodayBonus(bool isTodayFirst) {
 }
 
 void LoginBonusModel::ObtainBonus(InventoryModel& inventory, const std::vector<LoginBonusInfo>& bonuses) {
+    GrantAllOrNothing([&] { ObtainBonusUnguarded(inventory, bonuses); });
+}
+
+void LoginBonusModel::ObtainBonusUnguarded(InventoryModel& inventory, const std::vector<LoginBonusInfo>& bonuses) {
     const int64_t now = AppTime::UnixTime();
     auto& quests = QuestModel::Instance();
     for (const auto& bonus : bonuses) {

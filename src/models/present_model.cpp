@@ -3,6 +3,7 @@
 #include "datastore/db_model.h"
 #include "models/app_model.h"
 #include "models/inventory_model.h"
+#include "models/login_bonus_model.h"
 #include "models/quest_model.h"
 #include "shell/app_time.h"
 #include "shell/time_util.h"
@@ -33,6 +34,15 @@ bool ParseDeadline(const std::string& text, DateTime& out) {
 }  // namespace
 
 std::vector<PresentInfo> PresentModel::DistributePresent(InventoryModel& inventory) {
+    return GrantAllOrNothing([&] { return DistributePresentUnguarded(inventory); });
+}
+
+std::vector<DBMPresentDetail> PresentModel::GiftPresent(InventoryModel& inventory, int32_t presentId,
+                                                        const PresentMap* kv_t_present) {
+    return GrantAllOrNothing([&] { return GiftPresentUnguarded(inventory, presentId, kv_t_present); });
+}
+
+std::vector<PresentInfo> PresentModel::DistributePresentUnguarded(InventoryModel& inventory) {
     std::vector<PresentInfo> result;
     const auto& presents = AppModel::Instance().Presents();
     if (!presents || presents->empty()) return result;
@@ -49,14 +59,14 @@ std::vector<PresentInfo> PresentModel::DistributePresent(InventoryModel& invento
         if (!master || master->presentKind() != DBMPresent::PresentKind::Distributing) continue;
         PresentInfo info;
         info.present = *master;
-        info.details = GiftPresent(inventory, master->present_id, &kv);
+        info.details = GiftPresentUnguarded(inventory, master->present_id, &kv);
         result.push_back(std::move(info));
     }
     return result;
 }
 
-std::vector<DBMPresentDetail> PresentModel::GiftPresent(InventoryModel& inventory, int32_t presentId,
-                                                        const PresentMap* kv_t_present) {
+std::vector<DBMPresentDetail> PresentModel::GiftPresentUnguarded(InventoryModel& inventory, int32_t presentId,
+                                                                 const PresentMap* kv_t_present) {
     std::vector<DBMPresentDetail> granted;
     auto rows = DBModel::Instance().dbMPresentDetailCache().FindByPresentId(presentId);
     if (rows) {

@@ -22,8 +22,10 @@ public:
     using PresentMap = std::map<int32_t, DBTPresent>;
 
     // Grants every due present once; what was granted, in the settings' order.
+    // When a reward cannot be granted the error passes on and nothing of the call stays.
     std::vector<PresentInfo> DistributePresent(InventoryModel& inventory);
-    // Grants one present's rows and records the receipt (when some row was granted).
+    // Grants one present's rows and records the receipt (when some row was granted);
+    // all or nothing, like DistributePresent.
     // kv_t_present may be null: the receipt is then looked up in the table.
     std::vector<DBMPresentDetail> GiftPresent(InventoryModel& inventory, int32_t presentId, const PresentMap* kv_t_present);
     static DBTPresent GetPreparedPresent(const PresentMap& kv_t_present, int32_t presentId);
@@ -37,6 +39,9 @@ protected:
 private:
     friend class SingletonBase<PresentModel>;
     PresentModel() = default;
+    std::vector<PresentInfo> DistributePresentUnguarded(InventoryModel& inventory);
+    std::vector<DBMPresentDetail> GiftPresentUnguarded(InventoryModel& inventory, int32_t presentId,
+                                                       const PresentMap* kv_t_present);
 
     DBTPresentCache* m_DBTPresentCache = nullptr;
 };

@@ -116,8 +116,11 @@ std::optional<DBMTimeBonusReward> TimeBonusModel::GetTimeBonusRewardInPlay() con
 }
 
 bool TimeBonusModel::ObtainReward(int32_t timeBonusId, const RewardInfo& reward, bool isCountUp) {
-    if (isCountUp && !CountupBonus(timeBonusId)) return false;
+    if (isCountUp && !m_DBMTimeBonusCache->Find(timeBonusId)) return false;
+    // The reward first: a grant that raises leaves the claim uncounted, so a failed
+    // claim changes nothing.
     InventoryModel::Instance().ObtainReward(reward, {}, 1);
+    if (isCountUp) CountupBonus(timeBonusId);
     return true;
 }
 

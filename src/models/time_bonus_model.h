@@ -43,7 +43,8 @@ public:
     std::optional<DBMTimeBonusReward> GetTimeBonusRewardInHome(int32_t timeBonusId) const;
     std::optional<DBMTimeBonusReward> GetTimeBonusRewardInPlay() const;
 
-    // Counts the claim first when isCountUp (false, with nothing granted, for an unknown bonus).
+    // Grants the reward and, with isCountUp, counts the claim (false, with nothing
+    // granted, for an unknown bonus). A grant that raises counts nothing.
     bool ObtainReward(int32_t timeBonusId, const RewardInfo& reward, bool isCountUp);
     bool ObtainRewardInHome(int32_t timeBonusId, const RewardInfo& reward, bool isCountUp) {
         return ObtainReward(timeBonusId, reward, isCountUp);

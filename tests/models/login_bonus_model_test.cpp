@@ -3,6 +3,7 @@
 #include "game_tables_fixture.h"
 #include "models/inventory_model.h"
 #include "models/login_bonus_model.h"
+#include "models/null_reference_error.h"
 #include "models/quest_model.h"
 
 namespace {
@@ -123,6 +124,25 @@ TEST_F(LoginBonusModelTest, LockedOrClosedCampaignsAreNotListed) {
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].rec.login_bonus_id, 3);
     EXPECT_EQ(db().dbTLoginBonusCache().Find(1)->bonus_count, 1);
+}
+
+TEST_F(LoginBonusModelTest, AGrantThatFailsPartWayLeavesNothingBehind) {
+    // Day 1 of campaign 1 gets a third reward: equipment that has no master record.
+    db().dbMLoginBonusDetailCache().ImportText(R"([
+        {"login_bonus_id":1,"login_day":1,"detail_no":1,"item_id":11,"item_count":1},
+        {"login_bonus_id":1,"login_day":1,"detail_no":2,"item_id":12,"item_count":1},
+        {"login_bonus_id":1,"login_day":1,"detail_no":3,"equip_id":9999,"equip_rarity":1},
+        {"login_bonus_id":1,"login_day":3,"detail_no":1,"item_id":11,"item_count":100}])");
+    db().dbTItemCache().Upsert(DBTItem(11, 4));
+    auto list = model().GetTodayBonus(true);
+    ASSERT_EQ(list.size(), 1u);
+    const auto rowBefore = *db().dbTLoginBonusCache().Find(1);
+    EXPECT_THROW(model().ObtainBonus(InventoryModel::Instance(), list), NullReferenceError);
+    EXPECT_EQ(Held(11), 4);
+    EXPECT_EQ(Held(12), 0);
+    EXPECT_FALSE(db().dbTItemCache().Find(12).has_value());
+    EXPECT_EQ(db().dbTLoginBonusCache().Find(1)->bonus_count, rowBefore.bonus_count);
+    EXPECT_FALSE(db().dbTQuestCache().Find(1).has_value());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game_tables_fixture.h"
 #include "models/inventory_model.h"
 #include "models/present_model.h"
+#include "models/null_reference_error.h"
 #include "models/quest_model.h"
 
 namespace {
@@ -85,6 +86,21 @@ TEST_F(PresentModelTest, GiftWithoutAMapUsesTheStoredReceipt) {
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(db().dbTPresentCache().Find(1)->last_ut, Now());
     EXPECT_EQ(db().dbTPresentCache().RecordCount(), 1);
+}
+
+TEST_F(PresentModelTest, ADistributionThatFailsPartWayLeavesNothingBehind) {
+    // Present 1 also holds equipment without a master record; present 2 comes before it.
+    db().dbMPresentDetailCache().ImportText(R"([
+        {"present_id":1,"detail_no":1,"item_id":11,"item_count":1},
+        {"present_id":1,"detail_no":2,"equip_id":9999,"equip_rarity":1},
+        {"present_id":2,"detail_no":1,"item_id":11,"item_count":300}])");
+    EXPECT_THROW(model().DistributePresent(InventoryModel::Instance()), NullReferenceError);
+    EXPECT_EQ(Held(), 0);
+    EXPECT_EQ(db().dbTPresentCache().RecordCount(), 0);
+    EXPECT_EQ(db().dbTEquipmentCache().RecordCount(), 0);
+    EXPECT_THROW(model().GiftPresent(InventoryModel::Instance(), 1, nullptr), NullReferenceError);
+    EXPECT_EQ(Held(), 0);
+    EXPECT_EQ(db().dbTPresentCache().RecordCount(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game_tables_fixture.h"
 #include "models/time_bonus_model.h"
+#include "models/null_reference_error.h"
 
 namespace {
 
@@ -169,6 +170,14 @@ TEST_F(TimeBonusModelTest, PickUpAvailabilityTest) {
     EXPECT_FALSE(TimeBonusModel::IsValidAppear(bonus, row, Now()));
     EXPECT_TRUE(TimeBonusModel::IsValidAppear(bonus, row, Now() + 300));
     EXPECT_TRUE(model().CanAppearBonusInPlay());
+}
+
+TEST_F(TimeBonusModelTest, AClaimWhoseRewardCannotBeGrantedIsNotCounted) {
+    RewardInfo broken{0, 0, 9999, 1, 0, 0};  // equipment without a master record
+    EXPECT_THROW(model().ObtainRewardInHome(1, broken, true), NullReferenceError);
+    EXPECT_FALSE(db().dbTTimeBonusCache().Find(1).has_value());
+    EXPECT_EQ(model().InHomeLastUt(), 0);
+    EXPECT_EQ(model().InHomeTimeBonusDict().at(1).daily_count, 0);
 }
 
 }  // namespace
