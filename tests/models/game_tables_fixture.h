@@ -10,6 +10,7 @@
 #include "datastore/data_platform.h"
 #include "datastore/db_model.h"
 #include "models/app_model.h"
+#include "user_tables_fixture.h"
 #include "shell/time_util.h"
 
 namespace game_tables {
@@ -85,18 +86,18 @@ inline int64_t LocalUt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
 
 }  // namespace game_tables
 
-// Base fixture: empty tables, a fresh application model (default settings), clock at a fixed local noon, data-store slots at
+// Base fixture: empty tables, fresh models of the user tables (default settings), clock at a fixed local noon, data-store slots at
 // their defaults; the clock goes back to the system clock afterwards.
 class GameTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DataPlatform::Reset();
-        AppModel::ResetInstanceForTests();
+        ResetGameModels();
         game_tables::ClearAll();
         game_tables::SetNow(game_tables::LocalUt(2024, 3, 10, 12, 0, 0));
     }
     void TearDown() override {
-        AppModel::ResetInstanceForTests();
+        ResetGameModels();
         game_tables::ClearAll();
         game_tables::RestoreClock();
     }

@@ -1,0 +1,62 @@
+#pragma once
+// The web request client under the server request client: one transfer per
+// attempt, advanced by polling once per frame from the request's routine, so the
+// game starts no threads of its own. The real transport is libcurl's multi
+// interface; tests may put their own transport in its place.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct WebRequestSpec {
+    std::string method = "GET";  // GET, POST, PUT or DELETE
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::optional<std::string> body;  // uploaded as raw bytes when present
+    double timeoutSeconds = 15;
+};
+
+class WebTransfer {
+public:
+    // The platform's error text of a transfer that got no answer in time.
+    static constexpr const char* TimeoutErrorText = "Request timeout";
+
+    virtual ~WebTransfer() = default;
+    // Advances the transfer without blocking; true once it is done.
+    virtual bool Poll() = 0;
+    virtual bool IsDone() const = 0;
+    virtual void Abort() = 0;
+    // The HTTP response code; 0 when no response came.
+    virtual long ResponseCode() const = 0;
+    // No response (refused, unresolvable, timed out, aborted...).
+    virtual bool IsNetworkError() const = 0;
+    // A response with a code of 400 or more.
+    virtual bool IsHttpError() const = 0;
+    virtual std::string Error() const = 0;
+    virtual const std::string& Text() const = 0;
+    // A response header by name (any letter case); absent when not sent.
+    virtual std::optional<std::string> GetResponseHeader(const std::string& name) const = 0;
+
+    bool IsTimedOut() const { return IsNetworkError() && ResponseCode() == 0 && Error() == TimeoutErrorText; }
+};
+
+class WebTransport {
+public:
+    virtual ~WebTransport() = default;
+    // Starts a transfer; it makes progress only when polled.
+    virtual std::unique_ptr<WebTransfer> Send(const WebRequestSpec& spec) = 0;
+
+    // The transport requests use: libcurl unless replaced.
+    static WebTransport& Shared();
+    // Replaces the shared transport; nullptr restores libcurl's.
+    static void SetShared(std::shared_ptr<WebTransport> transport);
+};
+
+// libcurl through its multi interface; http and https only.
+class CurlTransport : public WebTransport {
+public:
+    CurlTransport();
+    std::unique_ptr<WebTransfer> Send(const WebRequestSpec& spec) override;
+};
