@@ -1,6 +1,6 @@
 // The rules of the area, skill, quest, craft, loot-box, time-bonus, login-bonus and
 // present models over the game's own master tables (assets/Database/master_src, or
-// the folder named by BLOCKRUN_MASTER_SRC). Skipped when the tables are not there.
+// the folder named by BLOCKRUN_MASTER_SRC).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,7 +28,7 @@ namespace {
 
 fs::path MasterSourceDir() {
     if (const char* dir = std::getenv("BLOCKRUN_MASTER_SRC")) return dir;
-    return fs::path(BLOCKRUN_TEST_DATA) / ".." / ".." / "assets" / "Database" / "master_src";
+    return fs::path(BLOCKRUN_ASSETS_DIR) / "Database" / "master_src";
 }
 
 class GameModelsContentTest : public GameTablesTest {
@@ -37,7 +37,7 @@ protected:
         GameTablesTest::SetUp();
         ResetModels();
         const fs::path dir = MasterSourceDir();
-        if (!fs::exists(dir / "dbm_area.json")) GTEST_SKIP() << "no master tables in " << dir;
+        ASSERT_TRUE(fs::exists(dir / "dbm_area.json")) << "no master tables in " << dir;
         Load(db().dbMAreaCache(), dir, "dbm_area");
         Load(db().dbMAreaDropCache(), dir, "dbm_area_drop");
         Load(db().dbMAreaEnemyCache(), dir, "dbm_area_enemy");
