@@ -27,10 +27,7 @@ void SceneLoader::activePresenter(IScenePresenter* presenter) {
 }
 
 bool SceneLoader::StartSwitch(SwitchRequest request) {
-    if (IsLoading()) {
-        if (request.onFailure) request.onFailure();
-        return false;
-    }
+    if (IsLoading()) return false;
     m_Switching = true;
     m_StartingSwitch = true;
     m_LoadCoroutine = StartRoutine(WaitForLoading(std::move(request)));

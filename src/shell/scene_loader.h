@@ -47,14 +47,13 @@ public:
     // an empty value counts as no parameter (OnPrepare() is called instead).
     template <class TPresenter, class TParam>
     static bool Load(const std::string& sceneName, TParam param, OnLoadFailure onFailure) {
-        if (sceneName.empty()) {
-            if (onFailure) onFailure();
-            return false;
-        }
+        // A refused request changes nothing: the switch already running (if any) will either
+        // replace the scene or run its own failure callback, which unlocks the caller's view.
+        if (sceneName.empty()) return false;
         return Instance()->template LoadScene<TPresenter, TParam>(sceneName, std::move(param), std::move(onFailure));
     }
 
-    // The instance operation behind Load: false (after running onFailure) while a switch runs.
+    // The instance operation behind Load: false, changing nothing, while a switch runs.
     template <class TPresenter, class TParam>
     bool LoadScene(const std::string& sceneName, TParam param, OnLoadFailure onFailure) {
         SwitchRequest request;

@@ -318,11 +318,11 @@ TEST_F(SceneLoaderTest, UndoneSwitchRunsTheFailureCallbackOnceAndKeepsThePreviou
     }
 }
 
-TEST_F(SceneLoaderTest, RefusedLoadReturnsFalseAndTellsTheCallerAtOnce) {
+TEST_F(SceneLoaderTest, RefusedLoadReturnsFalseAndChangesNothing) {
     StartInA();
     int failures = 0;
     EXPECT_FALSE(SceneLoader::Load<PresenterB>("", [&] { ++failures; }));
-    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(failures, 0);
     EXPECT_FALSE(SceneLoader::Instance()->IsLoading());
     engine.RunFrames(2);
     EXPECT_FALSE(Loaded(FadePresenter::SceneName)) << "nothing happens";
@@ -331,7 +331,7 @@ TEST_F(SceneLoaderTest, RefusedLoadReturnsFalseAndTellsTheCallerAtOnce) {
     ASSERT_TRUE(SceneLoader::Load<PresenterB>("B", [&] { ++firstFailures; }));
     engine.Frame();
     EXPECT_FALSE(SceneLoader::Load<PresenterB>("B", [&] { ++failures; }));
-    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(failures, 0);
     ASSERT_TRUE(RunSwitch());
     EXPECT_EQ(firstFailures, 0);
     EXPECT_EQ(Active(), "B");
