@@ -20,7 +20,13 @@
 #include "engine/render/frame_renderers.h"
 #include "engine/storage/stored_settings.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/resources/audio_clip_loader.h"
+#include "engine/scene_render/render_system.h"
+#include "engine/ui/ui_components.h"
+#include "engine/ui/ui_system.h"
 #include "models/app_model.h"
+#include "services/desktop_publisher.h"
+#include "services/social_share_manager.h"
 
 GameRunner* GameRunner::s_current = nullptr;
 
@@ -179,6 +185,24 @@ void GameRunner::BuildEngine() {
         engine::rx::MainThreadScheduler::Instance().Update(engine::Time::deltaTime());
     });
     hooks.render.Add([this]() { RenderFrame(); });
+    InstallSystems();
+}
+
+void GameRunner::InstallSystems() {
+    // The world's cameras and the interface draw through the frame renderers; both are sized
+    // to the logical screen.
+    const float w = static_cast<float>(m_display->width());
+    const float h = static_cast<float>(m_display->height());
+    engine::RenderSystem::SetScreenSize(w, h);
+    engine::RenderSystem::Install();
+    engine::ui::RegisterComponents();
+    engine::ui::UISystem::SetScreenSize(w, h);
+    engine::ui::UISystem::InstallRenderer();
+    engine::AudioClipLoader::SetDevice(m_audio.get());
+
+    // The screen share captures the last frame; the advertisement notice shows in the window.
+    SocialShareManager::SetCaptureFunction([this](const std::string& path) { return m_display->SavePNG(path); });
+    if (!m_options.headless) DesktopPublisher::InstallNoticeDrawer();
 }
 
 void GameRunner::LoadFirstScene() {

@@ -95,6 +95,7 @@ private:
     void SetUpStorage();
     void OpenDisplay();
     void BuildEngine();
+    void InstallSystems();
     void LoadFirstScene();
     void CheckSceneLoad();
     void PumpInput();
