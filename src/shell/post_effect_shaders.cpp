@@ -54,6 +54,11 @@ void DrawRoundHorizon(engine::Renderer& r, engine::Texture& source, const engine
     const float aspect = w / h;
     // A grid over the screen whose vertices sample the unbent picture where the bend says.
     constexpr int kCols = 32, kRows = 56;
+    // Points outside the picture take its edge. The uvs stay a texel and a half inside the
+    // picture: the software triangle path maps 0..1 onto texels 0..size-1 and lets the very
+    // last column wrap round to the first.
+    const float sw = static_cast<float>(source.width()), sh = static_cast<float>(source.height());
+    const float uMin = 0.5f / sw, uMax = 1.0f - 1.5f / sw, vMin = 0.5f / sh, vMax = 1.0f - 1.5f / sh;
     std::vector<engine::RVec2> pos, uv;
     std::vector<int> idx;
     pos.reserve((kCols + 1) * (kRows + 1));
@@ -64,7 +69,7 @@ void DrawRoundHorizon(engine::Renderer& r, engine::Texture& source, const engine
             const engine::Vector2 vp{static_cast<float>(i) / kCols, static_cast<float>(j) / kRows};
             const engine::Vector2 s = map.SrcUV(vp, aspect);
             pos.push_back({vp.x * w, vp.y * h});
-            uv.push_back({std::clamp(s.x, 0.0f, 1.0f), std::clamp(s.y, 0.0f, 1.0f)});
+            uv.push_back({std::clamp(s.x, uMin, uMax), std::clamp(s.y, vMin, vMax)});
         }
     }
     for (int j = 0; j < kRows; ++j) {
