@@ -177,3 +177,28 @@ TEST_F(AppManagerTest, SystemSoundSetsBothTrackVolumes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Screen, ResolutionRequestsGoThroughTheHandlerOrAreTakenAsTheyStand) {
+    Screen::Reset();
+    EXPECT_EQ(Screen::width(), 640);
+    EXPECT_EQ(Screen::height(), 1136);
+    EXPECT_EQ(Screen::display(), nullptr);
+    Screen::SetResolution(640, 1386, true);
+    EXPECT_EQ(Screen::height(), 1386);
+    EXPECT_TRUE(Screen::fullScreen());
+    Screen::SetResolution(0, 900, false);  // an empty screen is refused
+    EXPECT_EQ(Screen::width(), 640);
+    EXPECT_EQ(Screen::height(), 1386);
+    // A device that keeps its size (the offscreen surface) ignores the request.
+    Screen::SetResolutionHandler([](int, int, bool) {});
+    Screen::SetResolution(640, 900, false);
+    EXPECT_EQ(Screen::height(), 1386);
+    // Without a device of its own the sound output is the clip loader's.
+    EXPECT_TRUE(Screen::audio().isSilent());
+    Screen::Reset();
+    EXPECT_EQ(Screen::height(), 1136);
+}
+
+}  // namespace
