@@ -24,10 +24,11 @@ void DrawHole(engine::Renderer& r, engine::Texture& source, const engine::Materi
     // A ring from the hole's edge out past every corner of the screen.
     const float outer = radius + std::hypot(std::max(cx, w - cx), std::max(cy, h - cy)) + 2.0f;
     constexpr int kSegments = 96;
-    std::vector<engine::RVec2> pos;
-    std::vector<int> idx;
-    pos.reserve(kSegments * 2);
-    idx.reserve(kSegments * 6);
+    // Buffers kept between frames: a warm pass allocates nothing.
+    thread_local std::vector<engine::RVec2> pos;
+    thread_local std::vector<int> idx;
+    pos.clear();
+    idx.clear();
     for (int i = 0; i < kSegments; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / kSegments;
         const float c = std::cos(a), s = std::sin(a);
@@ -59,11 +60,11 @@ void DrawRoundHorizon(engine::Renderer& r, engine::Texture& source, const engine
     // last column wrap round to the first.
     const float sw = static_cast<float>(source.width()), sh = static_cast<float>(source.height());
     const float uMin = 0.5f / sw, uMax = 1.0f - 1.5f / sw, vMin = 0.5f / sh, vMax = 1.0f - 1.5f / sh;
-    std::vector<engine::RVec2> pos, uv;
-    std::vector<int> idx;
-    pos.reserve((kCols + 1) * (kRows + 1));
-    uv.reserve(pos.capacity());
-    idx.reserve(kCols * kRows * 6);
+    thread_local std::vector<engine::RVec2> pos, uv;
+    thread_local std::vector<int> idx;
+    pos.clear();
+    uv.clear();
+    idx.clear();
     for (int j = 0; j <= kRows; ++j) {
         for (int i = 0; i <= kCols; ++i) {
             const engine::Vector2 vp{static_cast<float>(i) / kCols, static_cast<float>(j) / kRows};
