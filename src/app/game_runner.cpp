@@ -16,6 +16,8 @@
 #include "engine/core/time.h"
 #include "engine/debug_log.h"
 #include "engine/platform/display.h"
+#include "engine/platform/screen.h"
+#include "engine/resources/audio_clip_loader.h"
 #include "engine/reactive/main_thread_scheduler.h"
 #include "engine/render/frame_renderers.h"
 #include "engine/storage/stored_settings.h"
@@ -128,9 +130,25 @@ void GameRunner::Start() {
                              std::to_string(m_options.frames) + ") and is never played");
     }
     m_audio = engine::AudioDevice::Open(m_options.headless);
+    PublishServices();
     BuildEngine();
     LoadFirstScene();
     m_nextFrameAt = SteadySeconds();
+}
+
+void GameRunner::PublishServices() {
+    // The game reaches the screen, the display and the sound output through the engine.
+    engine::Screen::SetDisplay(m_display.get());
+    engine::Screen::SetSize(m_display->screenWidth(), m_display->screenHeight());
+    engine::Screen::SetAudio(m_audio.get());
+    engine::AudioClipLoader::SetDevice(m_audio.get());
+    const bool headless = m_options.headless;
+    engine::Screen::SetResolutionHandler([headless](int w, int h, bool fullScreen) {
+        // The offscreen surface keeps its size; the window's picture is already 640 logical
+        // pixels wide with the window's shape, so it takes the new size as its screen size.
+        if (headless) return;
+        engine::Screen::SetSize(w, h, fullScreen);
+    });
 }
 
 void GameRunner::SetUpStorage() {
@@ -290,6 +308,10 @@ void GameRunner::Shutdown() {
     }
     engine::FrameRenderers::Clear();
     m_sceneLoad.reset();
+    if (m_audio) {
+        engine::AudioClipLoader::SetDevice(nullptr);
+        engine::Screen::Reset();
+    }
     m_audio.reset();
     m_pump.reset();
     m_display.reset();

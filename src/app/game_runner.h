@@ -94,6 +94,7 @@ public:
 private:
     void SetUpStorage();
     void OpenDisplay();
+    void PublishServices();
     void BuildEngine();
     void InstallSystems();
     void LoadFirstScene();

@@ -1,6 +1,7 @@
 #include "datastore/data_platform.h"
 
 #include "engine/resources/resource_store.h"
+#include "shell/app_text.h"
 #include "shell/app_time.h"
 #include "shell/crypt_util.h"
 #include "shell/time_util.h"
@@ -26,7 +27,9 @@ bool LocalSameDay(int64_t a, int64_t b) {
         return false;
     }
 }
-int English() { return 0; }
+// The text store's language (creating the store, with the device language, on first use).
+int TextLanguage() { return static_cast<int>(AppText::Instance().language()); }
+int DeviceTextLanguage() { return static_cast<int>(AppText::DeviceLanguage()); }
 
 }  // namespace
 
@@ -36,8 +39,8 @@ DataCipher::DecryptFn DataCipher::Decrypt = RealDecrypt;
 std::function<std::optional<std::string>(const std::string&)> DataPlatform::LoadText = ResourceText;
 std::function<int64_t()> DataPlatform::UnixTime = ClockUnixTime;
 std::function<bool(int64_t, int64_t)> DataPlatform::IsSameDay = LocalSameDay;
-std::function<int()> DataPlatform::CurrentLanguage = English;
-std::function<int()> DataPlatform::DeviceLanguage = English;
+std::function<int()> DataPlatform::CurrentLanguage = TextLanguage;
+std::function<int()> DataPlatform::DeviceLanguage = DeviceTextLanguage;
 
 void DataPlatform::Reset() {
     DataCipher::Encrypt = RealEncrypt;
@@ -45,6 +48,6 @@ void DataPlatform::Reset() {
     LoadText = ResourceText;
     UnixTime = ClockUnixTime;
     IsSameDay = LocalSameDay;
-    CurrentLanguage = English;
-    DeviceLanguage = English;
+    CurrentLanguage = TextLanguage;
+    DeviceLanguage = DeviceTextLanguage;
 }

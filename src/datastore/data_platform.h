@@ -35,8 +35,8 @@ public:
     // Whether two unix times fall on the same local calendar day.
     static std::function<bool(int64_t, int64_t)> IsSameDay;  // default: TimeUtil::IsSameDay
     // The text store's current language and the device language (AppRes.Language values).
-    static std::function<int()> CurrentLanguage;  // default: 0 (English)
-    static std::function<int()> DeviceLanguage;   // default: 0 (English)
+    static std::function<int()> CurrentLanguage;  // default: AppText's language
+    static std::function<int()> DeviceLanguage;   // default: AppText::DeviceLanguage
 
     // Puts every slot back to its default.
     static void Reset();
