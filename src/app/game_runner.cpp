@@ -28,6 +28,7 @@
 #include "engine/ui/ui_system.h"
 #include "models/app_model.h"
 #include "services/desktop_publisher.h"
+#include "shell/shell_setup.h"
 #include "services/social_share_manager.h"
 
 GameRunner* GameRunner::s_current = nullptr;
@@ -216,7 +217,7 @@ void GameRunner::InstallSystems() {
     engine::ui::RegisterComponents();
     engine::ui::UISystem::SetScreenSize(w, h);
     engine::ui::UISystem::InstallRenderer();
-    engine::AudioClipLoader::SetDevice(m_audio.get());
+    InstallShell();
 
     // The screen share captures the last frame; the advertisement notice shows in the window.
     SocialShareManager::SetCaptureFunction([this](const std::string& path) { return m_display->SavePNG(path); });
