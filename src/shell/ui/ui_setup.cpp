@@ -7,6 +7,9 @@
 #include "shell/ui/ui_base_popup.h"
 #include "shell/ui/ui_base_view.h"
 #include "shell/ui/ui_clickable.h"
+#include "shell/ui/common_panels.h"
+#include "shell/ui/confirm_popup.h"
+#include "shell/ui/ui_clickable_panel.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_popup_panel.h"
 #include "shell/ui/ui_reaction_controller.h"
@@ -21,6 +24,11 @@ void RegisterUIWidgets() {
     ComponentRegistry::Register<UIPopupPanel>("UIPopupPanel");
     ComponentRegistry::Register<UIBaseView>("UIBaseView");
     ComponentRegistry::Register<UIBasePopup>("UIBasePopup");
+    ComponentRegistry::Register<UIClickablePanel>("UIClickablePanel");
+    ComponentRegistry::Register<GuardPanel>("GuardPanel");
+    ComponentRegistry::Register<GuidePanel>("GuidePanel");
+    ComponentRegistry::Register<CaptionValuePanel>("CaptionValuePanel");
+    ComponentRegistry::Register<ConfirmPopup>("ConfirmPopup");
 }
 
 void InstallUISpriteResolver() {
