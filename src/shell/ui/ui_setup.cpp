@@ -1,0 +1,37 @@
+#include "shell/ui/ui_setup.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/resources/sprite_deck_loader.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_components.h"
+#include "shell/ui/ui_clickable.h"
+#include "shell/ui/ui_reaction_controller.h"
+
+void RegisterUIWidgets() {
+    using engine::ComponentRegistry;
+    engine::ui::RegisterComponents();
+    ComponentRegistry::Register<UIReactionController>("UIReactionController");
+    ComponentRegistry::Register<UIClickable>("UIClickable");
+}
+
+void InstallUISpriteResolver() {
+    engine::ui::SetSpriteResolver(
+        [](const std::string& deck, const std::string& name) -> std::optional<engine::ui::UISprite> {
+            std::shared_ptr<engine::SpriteDeck> loaded = engine::LoadSpriteDeck(deck);
+            if (!loaded) return std::nullopt;
+            const engine::DeckSprite* entry = loaded->FindEntry(name);
+            if (!entry) return std::nullopt;
+            engine::ui::UISprite out;
+            out.sprite = entry->sprite;
+            out.border = {entry->border.left, entry->border.bottom, entry->border.right, entry->border.top};
+            return out;
+        });
+}
+
+void SetupUI() {
+    static bool s_done = false;
+    if (s_done) return;
+    s_done = true;
+    RegisterUIWidgets();
+    InstallUISpriteResolver();
+}
