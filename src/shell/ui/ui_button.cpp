@@ -60,12 +60,22 @@ void UIButton::ChangeFunctionClose(bool closed) { SetMaterialValue(PropertyId_Cl
 
 // ---- press looks ----
 
+const std::optional<engine::ui::UISprite>& UIButton::spriteButtonDown() {
+    if (m_SpriteButtonDown != m_ResolvedDownPath) {
+        m_ResolvedDownPath = m_SpriteButtonDown;
+        m_SpriteButtonDownSprite.reset();
+        if (!m_SpriteButtonDown.empty()) m_SpriteButtonDownSprite = engine::ui::ResolveSprite(m_SpriteButtonDown);
+    }
+    return m_SpriteButtonDownSprite;
+}
+
 void UIButton::ChangeButtonDown() {
-    if (!m_SpriteButtonDownSprite) return;
-    if (auto* image = dynamic_cast<engine::ui::Image*>(targetGraphic())) image->SetSprite(*m_SpriteButtonDownSprite);
-    const engine::Vector3 down{0, m_ButtonDownY, 0};
-    if (engine::ui::Text* c = caption()) c->transform()->SetLocalPosition(m_CaptionDefPosition - down);
-    if (engine::ui::Image* i = icon()) i->transform()->SetLocalPosition(m_IconDefPosition - down);
+    const auto& down = spriteButtonDown();
+    if (!down) return;
+    if (auto* image = dynamic_cast<engine::ui::Image*>(targetGraphic())) image->SetSprite(*down);
+    const engine::Vector3 offset{0, m_ButtonDownY, 0};
+    if (engine::ui::Text* c = caption()) c->transform()->SetLocalPosition(m_CaptionDefPosition - offset);
+    if (engine::ui::Image* i = icon()) i->transform()->SetLocalPosition(m_IconDefPosition - offset);
 }
 
 void UIButton::ChangeButtonUp() {
@@ -79,7 +89,6 @@ void UIButton::ChangeButtonUp() {
 
 void UIButton::Awake() {
     UIClickable::Awake();
-    if (!m_SpriteButtonDown.empty()) m_SpriteButtonDownSprite = engine::ui::ResolveSprite(m_SpriteButtonDown);
     MakeMaterialCopy();
     SetEnabled(!IsLocked());
 }

@@ -70,7 +70,8 @@ public:
     engine::Material* materialTemp() const { return m_MaterialTemp.get(); }
     const std::optional<engine::ui::UISprite>& spriteButtonUp() const { return m_SpriteButtonUp; }
     void SetSpriteButtonUp(const std::optional<engine::ui::UISprite>& sprite) { m_SpriteButtonUp = sprite; }
-    const std::optional<engine::ui::UISprite>& spriteButtonDown() const { return m_SpriteButtonDownSprite; }
+    // The pressed look named by m_SpriteButtonDown (resolved when the name changes).
+    const std::optional<engine::ui::UISprite>& spriteButtonDown();
 
     void Awake() override;
     void OnEnable() override;
@@ -103,6 +104,7 @@ private:
     engine::RoutineHandle m_BlinkRoutine;
     std::optional<engine::ui::UISprite> m_SpriteButtonUp;
     std::optional<engine::ui::UISprite> m_SpriteButtonDownSprite;
+    std::string m_ResolvedDownPath;
     std::shared_ptr<engine::Material> m_MaterialTemp;
     std::shared_ptr<engine::Material> m_MaterialBackup;
 };
