@@ -4,6 +4,7 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/ui/rect_transform.h"
 
 ENGINE_REGISTER_COMPONENT(UIButton);
 
@@ -93,6 +94,11 @@ void UIButton::Awake() {
     SetEnabled(!IsLocked());
 }
 
+void UIButton::EnsurePlaced(engine::Transform* t) {
+    auto* rt = t ? t->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (rt) rt->SetAnchoredPosition(rt->anchoredPosition());
+}
+
 void UIButton::ApplyLooks() {
     ChangeButtonUp();
     ChangeFocus(false);
@@ -105,8 +111,14 @@ void UIButton::OnEnable() {
     if (!m_IsBackuped) {
         if (auto* image = dynamic_cast<engine::ui::Image*>(targetGraphic()); image && image->sprite())
             m_SpriteButtonUp = *image->sprite();
-        if (engine::ui::Text* c = caption()) m_CaptionDefPosition = c->transform()->localPosition();
-        if (engine::ui::Image* i = icon()) m_IconDefPosition = i->transform()->localPosition();
+        if (engine::ui::Text* c = caption()) {
+            EnsurePlaced(c->transform());
+            m_CaptionDefPosition = c->transform()->localPosition();
+        }
+        if (engine::ui::Image* i = icon()) {
+            EnsurePlaced(i->transform());
+            m_IconDefPosition = i->transform()->localPosition();
+        }
         m_IsBackuped = true;
     }
     ApplyLooks();

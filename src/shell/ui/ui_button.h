@@ -93,6 +93,10 @@ protected:
     // The look step shared by enable and disable.
     void ApplyLooks();
     void MakeMaterialCopy();
+    // Places an interface rectangle from its layout values when no layout pass has yet, so its
+    // local position is the laid-out one (buttons read and move their caption and icon before
+    // the first pass).
+    static void EnsurePlaced(engine::Transform* t);
 
     engine::Vector3 m_CaptionDefPosition;
     engine::Vector3 m_IconDefPosition;
