@@ -4,7 +4,14 @@
 #include "engine/resources/sprite_deck_loader.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_components.h"
+#include "shell/ui/ui_base_popup.h"
+#include "shell/ui/ui_base_view.h"
 #include "shell/ui/ui_clickable.h"
+#include "shell/ui/common_panels.h"
+#include "shell/ui/confirm_popup.h"
+#include "shell/ui/ui_clickable_panel.h"
+#include "shell/ui/ui_panel.h"
+#include "shell/ui/ui_popup_panel.h"
 #include "shell/ui/ui_reaction_controller.h"
 
 void RegisterUIWidgets() {
@@ -12,6 +19,16 @@ void RegisterUIWidgets() {
     engine::ui::RegisterComponents();
     ComponentRegistry::Register<UIReactionController>("UIReactionController");
     ComponentRegistry::Register<UIClickable>("UIClickable");
+    ComponentRegistry::Register<UIPanel>("UIPanel");
+    ComponentRegistry::Register<UIAlphaPanel>("UIAlphaPanel");
+    ComponentRegistry::Register<UIPopupPanel>("UIPopupPanel");
+    ComponentRegistry::Register<UIBaseView>("UIBaseView");
+    ComponentRegistry::Register<UIBasePopup>("UIBasePopup");
+    ComponentRegistry::Register<UIClickablePanel>("UIClickablePanel");
+    ComponentRegistry::Register<GuardPanel>("GuardPanel");
+    ComponentRegistry::Register<GuidePanel>("GuidePanel");
+    ComponentRegistry::Register<CaptionValuePanel>("CaptionValuePanel");
+    ComponentRegistry::Register<ConfirmPopup>("ConfirmPopup");
 }
 
 void InstallUISpriteResolver() {
