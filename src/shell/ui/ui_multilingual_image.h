@@ -8,12 +8,13 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/ui/graphic.h"
+#include "shell/ui/i_locale.h"
 
 namespace ui_language {
 constexpr int Japanese = 1;
 }
 
-class UIMultilingualImage : public engine::Component {
+class UIMultilingualImage : public engine::Component, public ILocale {
 public:
     engine::Handle<engine::ui::Image> targetImage;
     std::string spriteJp;  // "deck/name" of the Japanese sprite
@@ -24,15 +25,15 @@ public:
     // The sprite path for a language.
     const std::string& GetLanguageSprite(int language) const;
     // Shows the language's sprite at its native size, with the image's pivot at the sprite's own.
-    void OnChangeLanguage(int language);
+    void OnChangeLanguage(int language) override;
 };
 
 // Shows one of two objects: `tfJp` for Japanese, `tfEn` for every other language.
-class UIMultilingualChanger : public engine::Component {
+class UIMultilingualChanger : public engine::Component, public ILocale {
 public:
     engine::Handle<engine::Transform> tfJp;
     engine::Handle<engine::Transform> tfEn;
 
     static void DeclareFields(engine::FieldList& f);
-    void OnChangeLanguage(int language);
+    void OnChangeLanguage(int language) override;
 };
