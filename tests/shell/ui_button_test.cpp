@@ -14,6 +14,7 @@
 #include "shell/ui/notice_button.h"
 #include "shell/ui/select_index_button.h"
 #include "shell/ui/ui_button.h"
+#include "shell/ui/ui_color_picker.h"
 #include "shell/ui/ui_reaction_controller.h"
 #include "shell/ui/ui_sound.h"
 #include "shell/ui/ui_sound_button.h"
@@ -373,4 +374,35 @@ TEST_F(ButtonFixture, SelectionMarkAndNoticeBadge) {
     n->HideNoticeIcon();
     EXPECT_FALSE(badge->gameObject()->activeSelf());
     EXPECT_FALSE(n->IsNoticeVisible());
+}
+
+TEST_F(ButtonFixture, ColourPickerReadsTheDrawnScreenUnderTheFingerAndSwatchesSelect) {
+    std::vector<Vector2> asked;
+    UIColorPicker::SetScreenReader([&](Vector2 p) {
+        asked.push_back(p);
+        return engine::Color{0.25f, 0.5f, 0.75f, 1};
+    });
+    auto* picker = Button<UIColorPicker>("Picker", {320, 500}, view);
+    ui.Frames(1);
+    ui.Press("Canvas/View/Picker");
+    ui.Release();
+    ASSERT_FALSE(asked.empty()) << "read once the frame was drawn";
+    EXPECT_EQ(picker->PickColor(), (engine::Color{0.25f, 0.5f, 0.75f, 1}));
+    UIColorPicker::SetScreenReader(nullptr);
+
+    GameObject* g = GameObject::Create("Swatch", view->transform());
+    auto* panel = g->AddComponent<UIColorPanel>();
+    auto* swatch = GameObject::Create("Color", g->transform())->AddComponent<engine::ui::Image>();
+    auto* mark = GameObject::Create("Mark", g->transform())->AddComponent<engine::ui::Image>();
+    panel->m_ImageColor = swatch;
+    panel->m_ImageSelected = mark;
+    EXPECT_FLOAT_EQ(panel->TimeKeepDown(), 1.0f);
+    EXPECT_TRUE(panel->interactable());
+    panel->color(engine::Color{1, 0, 0, 1});
+    EXPECT_EQ(swatch->color(), (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(panel->color(), (engine::Color{1, 0, 0, 1}));
+    panel->IsSelected(false);
+    EXPECT_FALSE(mark->gameObject()->activeSelf());
+    panel->IsSelected(true);
+    EXPECT_TRUE(mark->gameObject()->activeSelf());
 }
