@@ -406,3 +406,13 @@ TEST_F(ButtonFixture, ColourPickerReadsTheDrawnScreenUnderTheFingerAndSwatchesSe
     panel->IsSelected(true);
     EXPECT_TRUE(mark->gameObject()->activeSelf());
 }
+
+TEST_F(ButtonFixture, AClickSentToAHiddenButtonDoesNotHoldItsController) {
+    auto* a = Button("A", {200, 300}, view);
+    ui.Frames(1);
+    a->gameObject()->SetActive(false);
+    auto e = NoEvent();
+    a->OnPointerClick(e);
+    EXPECT_FALSE(a->IsBlinking());
+    EXPECT_FALSE(view->IsReactionNow());
+}

@@ -210,6 +210,9 @@ void UIButton::OnPointerClick(engine::ui::PointerEventData&) {
     if (m_IsBlinking) StopRoutine(m_BlinkRoutine);
     m_IsBlinking = true;
     m_BlinkRoutine = StartRoutine(WaitForBlink(m_TimeBlink));
+    // On an inactive object (a click sent by code) no routine runs: end the reaction at once
+    // rather than hold the controller.
+    if (!m_BlinkRoutine.IsRunning() && m_IsBlinking) CancelBlink();
 }
 
 engine::Routine UIButton::WaitForBlink(float time) {

@@ -45,7 +45,11 @@ void UITabButton::OnPointerDown(engine::ui::PointerEventData&) {
     UISound::Play(m_SoundClick);
     if (m_TimeBlink > 0.0f) {
         m_IsTabBlinking = true;
-        StartRoutine(TabBlink(m_TimeBlink));
+        // On an inactive object no routine runs: end the reaction rather than hold the group.
+        if (!StartRoutine(TabBlink(m_TimeBlink)).IsRunning() && m_IsTabBlinking) {
+            m_IsTabBlinking = false;
+            EndReaction();
+        }
     } else {
         FinishReaction();
     }
