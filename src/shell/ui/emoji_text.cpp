@@ -187,6 +187,7 @@ void EmojiText::PlaceEmojis() {
         rt->SetSizeDelta({w, h});
         const engine::Vector2 v = m_verts[k];
         image->transform()->SetLocalPosition({v.x + w / 2, v.y + h / 2, 0});
+        engine::DebugLog("vert.y" + std::to_string(v.y));
     }
     for (int i = static_cast<int>(count); i < tr->childCount(); ++i) tr->GetChild(i)->gameObject()->SetActive(false);
     m_verts.clear();
