@@ -126,6 +126,8 @@ TEST_F(TabFixture, SelectionsByCodeAndTheirRefusals) {
     log.clear();
     for (int bad : {3, -1, 100}) EXPECT_FALSE(group->SelectTab(bad, false)) << bad;
     EXPECT_FALSE(group->SelectTab(nullptr));
+    auto* stranger = GameObject::Create("Stranger")->AddComponent<UITabButton>();
+    EXPECT_FALSE(group->SelectTab(stranger)) << "not in the list";
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(Selected(), (std::vector<bool>{true, false, false}));
 
@@ -136,6 +138,17 @@ TEST_F(TabFixture, SelectionsByCodeAndTheirRefusals) {
     group->UnSelectTabs();
     EXPECT_EQ(Selected(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(group->SelectedTabIndex(), 2) << "the record stays";
+}
+
+TEST_F(TabFixture, AnEmptyEntryIsNeverSelected) {
+    Build(3, {}, {1});
+    log.clear();
+    EXPECT_FALSE(group->SelectTab(1, false));
+    EXPECT_FALSE(group->SelectTab(1, true));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(group->SelectedTabIndex(), 0);
+    EXPECT_TRUE(group->SelectTab(2, false));
+    EXPECT_EQ(group->SelectedTabIndex(), 2);
 }
 
 TEST_F(TabFixture, TapSelectsAfterTheBlinkWhileOtherTabsWait) {
