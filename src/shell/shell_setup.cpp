@@ -5,8 +5,11 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"
 #include "shell/app_input.h"
+#include "shell/app_res.h"
 #include "shell/app_manager.h"
 #include "shell/scene_loader.h"
+#include "shell/ui/ui_setup.h"
+#include "shell/ui/ui_sound.h"
 
 namespace {
 
@@ -25,6 +28,10 @@ void InstallShell() {
         [] {
             if (IScenePresenter* p = ActivePresenter()) p->OnSuspend();
         });
+
+    // Buttons and tabs play their sounds through the game's sound table.
+    UISound::SetPlayer([](int sound) { AppRes::Play(static_cast<AppRes::Sound>(sound)); });
+    SetupUI();
 
     // Without a current event system no touch counts as over the interface.
     AppInput::SetUIRaycaster([](engine::Vector2 screenPoint, std::vector<engine::Handle<engine::GameObject>>& results) {
