@@ -9,6 +9,9 @@
 #include "shell/ui/ui_clickable.h"
 #include "shell/ui/common_panels.h"
 #include "shell/ui/confirm_popup.h"
+#include "shell/ui/counting_panel.h"
+#include "shell/ui/icon_panel.h"
+#include "shell/ui/ui_lockable_widgets.h"
 #include "shell/ui/ui_clickable_panel.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_popup_panel.h"
@@ -29,6 +32,12 @@ void RegisterUIWidgets() {
     ComponentRegistry::Register<GuidePanel>("GuidePanel");
     ComponentRegistry::Register<CaptionValuePanel>("CaptionValuePanel");
     ComponentRegistry::Register<ConfirmPopup>("ConfirmPopup");
+    ComponentRegistry::Register<CountingPanel>("CountingPanel");
+    ComponentRegistry::Register<GaugePanel>("GaugePanel");
+    ComponentRegistry::Register<IconPanel>("IconPanel");
+    ComponentRegistry::Register<UIScrollRect>("UIScrollRect");
+    ComponentRegistry::Register<UISlider>("UISlider");
+    ComponentRegistry::Register<UIToggle>("UIToggle");
 }
 
 void InstallUISpriteResolver() {
