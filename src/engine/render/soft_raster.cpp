@@ -116,6 +116,37 @@ inline __attribute__((always_inline)) void Shade(uint32_t* d, Texel s, Texel k, 
         *d = Repack(_mm_add_epi16(src, Mul8V(Unpack(*d), Splat(255 - a))));
     }
 }
+
+// Two pixels side by side: pixel i in lanes 0-3, pixel i+1 in lanes 4-7.
+// The row mix is done per pixel (Bilerp's first half), the column mix, tint
+// and blend for both at once. The blend is the branch-free form of SDL's
+// equations, which gives the same bytes for alpha 0 and 255 as the shortcuts.
+inline __attribute__((always_inline)) Texel RowMix(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wx) {
+    const Texel z = _mm_setzero_si128();
+    Texel ac = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(c))), z);
+    Texel bd = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(b)), _mm_cvtsi32_si128(int(d))), z);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ac, Splat(256 - wx)), _mm_mullo_epi16(bd, Splat(wx))), 8);
+}
+
+template <BlendMode M>
+inline __attribute__((always_inline)) void Shade2(uint32_t* d, Texel s, Texel k, bool white) {
+    if (!white) s = Mul8V(s, k);
+    if constexpr (M == BlendMode::None) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(s, s));
+    } else {
+        const Texel alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+        Texel o = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), _mm_setzero_si128());
+        Texel av = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        Texel r;
+        if constexpr (M == BlendMode::Additive) {
+            r = _mm_add_epi16(o, Mul8V(_mm_andnot_si128(alphaLanes, s), av));
+        } else {
+            Texel src = _mm_or_si128(_mm_andnot_si128(alphaLanes, s), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+            r = _mm_add_epi16(Mul8V(src, av), Mul8V(o, _mm_sub_epi16(_mm_set1_epi16(255), av)));
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(r, r));
+    }
+}
 #else
 using Texel = uint32_t;
 
@@ -193,7 +224,26 @@ void Span(const SpanArgs& s) {
             const uint32_t* row0 = tp + static_cast<size_t>(y0) * tw;
             const uint32_t* row1 = tp + static_cast<size_t>(y1) * tw;
             int fx = u - 128;
-            for (int i = 0; i < s.count; ++i, ++px, fx += du) {
+            int i = 0;
+#if defined(__SSE2__)
+            const Texel tint2 = _mm_unpacklo_epi64(tint, tint);
+            const Texel wyHi = Splat(256 - wy), wyLo = Splat(wy);
+            for (; i + 1 < s.count; i += 2, px += 2, fx += 2 * du) {
+                int p0 = fx >> 8, p1 = (fx + du) >> 8;
+                uint32_t w0 = static_cast<uint32_t>(fx & 255), w1 = static_cast<uint32_t>((fx + du) & 255);
+                int q0 = std::clamp(p0 + 1, 0, tw - 1), q1 = std::clamp(p1 + 1, 0, tw - 1);
+                p0 = std::clamp(p0, 0, tw - 1);
+                p1 = std::clamp(p1, 0, tw - 1);
+                uint32_t a0 = row0[p0], b0 = row0[q0], c0 = row1[p0], d0 = row1[q0];
+                uint32_t a1 = row0[p1], b1 = row0[q1], c1 = row1[p1], d1 = row1[q1];
+                if (skipClear && ((a0 | b0 | c0 | d0 | a1 | b1 | c1 | d1) >> 24) == 0) continue;
+                Texel h0 = RowMix(a0, b0, c0, d0, w0), h1 = RowMix(a1, b1, c1, d1, w1);
+                Texel up = _mm_unpacklo_epi64(h0, h1), down = _mm_unpackhi_epi64(h0, h1);
+                Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wyHi), _mm_mullo_epi16(down, wyLo)), 8);
+                Shade2<M>(px, m, tint2, white);
+            }
+#endif
+            for (; i < s.count; ++i, ++px, fx += du) {
                 int x0 = fx >> 8;
                 uint32_t wx = static_cast<uint32_t>(fx & 255);
                 int x1 = std::clamp(x0 + 1, 0, tw - 1);
