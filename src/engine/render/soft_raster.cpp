@@ -255,7 +255,42 @@ void Span(const SpanArgs& s) {
             return;
         }
     }
-    for (int i = 0; i < s.count; ++i, ++px) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (Linear && Textured && Flat) {
+        // Turned quads and triangles: both coordinates step, two pixels at a time.
+        const Texel tint2 = _mm_unpacklo_epi64(tint, tint);
+        auto fetch = [&](int fu, int fv, uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t& wx,
+                         uint32_t& wy) {
+            int fx = fu - 128, fy = fv - 128;
+            int x0 = fx >> 8, y0 = fy >> 8;
+            wx = static_cast<uint32_t>(fx & 255);
+            wy = static_cast<uint32_t>(fy & 255);
+            int x1 = std::clamp(x0 + 1, 0, tw - 1), y1 = std::clamp(y0 + 1, 0, th - 1);
+            x0 = std::clamp(x0, 0, tw - 1);
+            y0 = std::clamp(y0, 0, th - 1);
+            const uint32_t* row0 = tp + static_cast<size_t>(y0) * tw;
+            const uint32_t* row1 = tp + static_cast<size_t>(y1) * tw;
+            a = row0[x0];
+            b = row0[x1];
+            c = row1[x0];
+            d = row1[x1];
+        };
+        for (; i + 1 < s.count; i += 2, px += 2, u += 2 * du, v += 2 * dv) {
+            uint32_t a0, b0, c0, d0, wx0, wy0, a1, b1, c1, d1, wx1, wy1;
+            fetch(u, v, a0, b0, c0, d0, wx0, wy0);
+            fetch(u + du, v + dv, a1, b1, c1, d1, wx1, wy1);
+            if (skipClear && ((a0 | b0 | c0 | d0 | a1 | b1 | c1 | d1) >> 24) == 0) continue;
+            Texel h0 = RowMix(a0, b0, c0, d0, wx0), h1 = RowMix(a1, b1, c1, d1, wx1);
+            Texel up = _mm_unpacklo_epi64(h0, h1), down = _mm_unpackhi_epi64(h0, h1);
+            Texel wHi = _mm_unpacklo_epi64(Splat(256 - wy0), Splat(256 - wy1));
+            Texel wLo = _mm_unpacklo_epi64(Splat(wy0), Splat(wy1));
+            Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wHi), _mm_mullo_epi16(down, wLo)), 8);
+            Shade2<M>(px, m, tint2, white);
+        }
+    }
+#endif
+    for (; i < s.count; ++i, ++px) {
         uint32_t cr = cr0, cg = cg0, cb = cb0, ca = ca0;
         Texel k = tint;
         if constexpr (!Flat) {
