@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/platform/event_pump.h"
+#include "engine/platform/screen.h"
 
 namespace engine {
 
@@ -75,6 +76,12 @@ RGBA8 OffscreenDisplay::ReadPixel(int x, int y) {
 
 // ---- window ----
 
+int LogicalHeightFor(int logicalWidth, int w, int h) {
+    if (logicalWidth <= 0 || w <= 0 || h <= 0) return 0;
+    long long num = static_cast<long long>(h) * logicalWidth;
+    return static_cast<int>(std::max<long long>(1, (num + w / 2) / w));
+}
+
 RRect FitRect(float w, float h, float dw, float dh) {
     if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return {0, 0, 0, 0};
     float s = std::min(dw / w, dh / h);
@@ -140,9 +147,35 @@ WindowDisplay::~WindowDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+bool WindowDisplay::ApplyResolution(int w, int h, bool fullScreen) {
+    (void)fullScreen;
+    int newH = LogicalHeightFor(width_, w, h);
+    if (newH <= 0 || newH == height_) return false;
+    SDL_Texture* frame = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, newH);
+    if (!frame) {
+        std::fprintf(stderr, "cannot resize the frame to %dx%d: %s\n", width_, newH, SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
+    renderer_->SetOutputSize(width_, newH, frame);
+    SDL_DestroyTexture(logical_);
+    logical_ = frame;
+    height_ = newH;
+    return true;
+}
+
+void WindowDisplay::RefreshWindowSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w == windowW_ && h == windowH_) return;
+    windowW_ = w;
+    windowH_ = h;
+    if (Screen::display() == this && w > 0 && h > 0) Screen::SetSize(w, h, Screen::fullScreen());
+}
+
 void WindowDisplay::Present() {
     renderer_->Flush();
-    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    RefreshWindowSize();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     SDL_SetRenderTarget(sdl_, nullptr);

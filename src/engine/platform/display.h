@@ -30,6 +30,13 @@ public:
     virtual bool isHeadless() const = 0;
     // Shows the finished frame (offscreen: nothing to do).
     virtual void Present() = 0;
+    // Takes a requested screen resolution. A window keeps its logical width and takes
+    // the request's shape (height = h * width / w), still letterboxed into the window;
+    // the offscreen surface keeps its size. Returns whether the logical size changed.
+    virtual bool ApplyResolution(int w, int h, bool fullScreen) {
+        (void)w, (void)h, (void)fullScreen;
+        return false;
+    }
 
     // The last finished frame, rows top first.
     virtual std::vector<RGBA8> ReadFrame();
@@ -76,7 +83,14 @@ public:
     int screenWidth() const override { return windowW_; }
     int screenHeight() const override { return windowH_; }
     void Present() override;
+    // Only the logical height changes; the window keeps its size and full screen is
+    // not entered (a desktop window stands for the phone's screen).
+    bool ApplyResolution(int w, int h, bool fullScreen) override;
+    // Reads the window's size again; when it changed and this display is the
+    // screen's, Screen reports the new size. Present calls it every frame.
+    void RefreshWindowSize();
     bool isSoftware() const { return software_; }
+    SDL_Window* window() const { return window_; }  // backend use only
     // Window coordinates (origin top-left) to logical screen coordinates (origin bottom-left).
     RVec2 WindowToLogical(float wx, float wy) const;
     // Wires the pump's coordinate conversion to this window.
@@ -90,6 +104,9 @@ private:
     bool software_ = false;
 };
 
+// The logical height a screen `logicalWidth` wide takes for a requested w x h
+// resolution (same shape, rounded; at least 1). 0 when the request is empty.
+int LogicalHeightFor(int logicalWidth, int w, int h);
 // Where a w x h picture goes inside a dw x dh area, scaled to fit and centred.
 RRect FitRect(float w, float h, float dw, float dh);
 // The default window size for a screen of usable height screenH (0: unknown).

@@ -1,5 +1,6 @@
 #include "engine/platform/screen.h"
 
+#include "engine/platform/display.h"
 #include "engine/resources/audio_clip_loader.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ void Screen::SetSize(int width, int height, bool fullScreen) {
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     if (width <= 0 || height <= 0) return;  // no device takes an empty screen
     ScreenState& s = State();
+    if (s.display) s.display->ApplyResolution(width, height, fullScreen);
     if (s.handler) {
         // Copy first: the handler may replace itself.
         ResolutionHandler handler = s.handler;

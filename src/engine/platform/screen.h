@@ -27,9 +27,12 @@ public:
     // resolution, and tests).
     static void SetSize(int width, int height, bool fullScreen = false);
 
-    // Asks for a new resolution. The handler the runner installed decides what the
-    // device does with it (an offscreen surface keeps its size, a window takes the new
-    // logical size); without a handler the request is taken as it stands.
+    // Asks for a new resolution. The display (when one is set) applies it first: a
+    // window takes the request's shape as its logical size (640 x h for a 640 x h
+    // request) and keeps letterboxing into its own size; an offscreen surface keeps
+    // its size. Then the handler the runner installed decides what size the screen
+    // reports; without a handler the request is taken as it stands.
+    // A window's resize later makes the screen report the window's new size.
     static void SetResolution(int width, int height, bool fullScreen);
     using ResolutionHandler = std::function<void(int width, int height, bool fullScreen)>;
     static void SetResolutionHandler(ResolutionHandler handler);

@@ -64,6 +64,15 @@ Renderer::~Renderer() {
     for (Texture* t : copy) t->ReleaseNative();
 }
 
+void Renderer::SetOutputSize(int width, int height, SDL_Texture* output) {
+    Flush();
+    width_ = width;
+    height_ = height;
+    output_ = output;
+    // The full-screen pass buffers follow the new size when next needed.
+    if (!target_) BindTarget(nullptr);
+}
+
 Camera Renderer::ScreenCamera() const {
     float w = static_cast<float>(target_ ? target_->width() : width_);
     float h = static_cast<float>(target_ ? target_->height() : height_);

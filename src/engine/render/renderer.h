@@ -53,6 +53,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
+    // Changes the output's size (and the texture it lands in) between frames, for a
+    // display whose logical screen changed. Pending draws go to the old output first.
+    void SetOutputSize(int width, int height, SDL_Texture* output);
     int width() const { return width_; }
     int height() const { return height_; }
     // Whether the backend is SDL's software renderer.

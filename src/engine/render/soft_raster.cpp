@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -15,34 +19,6 @@ inline uint32_t Mul8(uint32_t a, uint32_t b) {  // a*b/255, rounded
 inline int FloorInt(float v) {
     int i = static_cast<int>(v);
     return i - (static_cast<float>(i) > v);
-}
-
-// Bilinear between the four nearest texel centres, 8-bit weights. fx and fy
-// are texel coordinates times 256.
-inline __attribute__((always_inline)) RGBA8 SampleFixed(const uint32_t* px, int w, int h, int fx, int fy) {
-    fx -= 128;
-    fy -= 128;
-    int x0 = fx >> 8, y0 = fy >> 8;  // arithmetic shift floors
-    uint32_t wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
-    int x1 = std::clamp(x0 + 1, 0, w - 1), y1 = std::clamp(y0 + 1, 0, h - 1);
-    x0 = std::clamp(x0, 0, w - 1);
-    y0 = std::clamp(y0, 0, h - 1);
-    const uint32_t* row0 = px + static_cast<size_t>(y0) * w;
-    const uint32_t* row1 = px + static_cast<size_t>(y1) * w;
-    uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
-    // Mix red+blue and green+alpha two channels at a time.
-    auto lerp2 = [](uint32_t p, uint32_t q, uint32_t w) {
-        uint32_t rb = ((p & 0x00FF00FF) * (256 - w) + (q & 0x00FF00FF) * w) >> 8;
-        uint32_t ga = (((p >> 8) & 0x00FF00FF) * (256 - w) + ((q >> 8) & 0x00FF00FF) * w) >> 8;
-        return (rb & 0x00FF00FF) | ((ga & 0x00FF00FF) << 8);
-    };
-    uint32_t m = lerp2(lerp2(a, b, wx), lerp2(c, d, wx), wy);
-    return {uint8_t(m), uint8_t(m >> 8), uint8_t(m >> 16), uint8_t(m >> 24)};
-}
-
-inline RGBA8 Sample(const RasterTexture& t, float u, float v) {
-    return SampleFixed(reinterpret_cast<const uint32_t*>(t.pixels), t.width, t.height,
-                       static_cast<int>(u * float(t.width) * 256.0f), static_cast<int>(v * float(t.height) * 256.0f));
 }
 
 struct SpanArgs {
@@ -82,6 +58,120 @@ inline __attribute__((always_inline)) void Put(uint32_t* d, uint32_t r, uint32_t
     }
 }
 
+// One pixel's colour on its way to the target. With SSE2 the four channels sit
+// in 16-bit lanes and every step works on all of them at once; the arithmetic
+// (floor-weighted bilinear mixing, rounded a*b/255 products, SDL's blend
+// equations) is exactly that of the scalar form, so both draw the same bytes.
+#if defined(__SSE2__)
+using Texel = __m128i;
+
+inline __attribute__((always_inline)) Texel Unpack(uint32_t p) {
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), _mm_setzero_si128());
+}
+inline __attribute__((always_inline)) uint32_t Repack(Texel v) {
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+}
+inline __attribute__((always_inline)) Texel Splat(uint32_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
+inline __attribute__((always_inline)) Texel Channels(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return _mm_setr_epi16(short(r), short(g), short(b), short(a), 0, 0, 0, 0);
+}
+// Mul8 on every lane: t = a*b + 128 stays below 65536, so 16-bit lanes hold it.
+inline __attribute__((always_inline)) Texel Mul8V(Texel a, Texel b) {
+    Texel t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+inline __attribute__((always_inline)) uint32_t AlphaOf(Texel v) { return static_cast<uint32_t>(_mm_extract_epi16(v, 3)); }
+
+// Bilinear mix of texels a b (upper row) and c d (lower row): each row mixed by
+// wx first, then the two results by wy, each weighted sum floored.
+inline __attribute__((always_inline)) Texel Bilerp(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wx,
+                                                  uint32_t wy) {
+    const Texel z = _mm_setzero_si128();
+    Texel ac = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(c))), z);
+    Texel bd = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(b)), _mm_cvtsi32_si128(int(d))), z);
+    Texel h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ac, Splat(256 - wx)), _mm_mullo_epi16(bd, Splat(wx))), 8);
+    Texel lo = _mm_unpackhi_epi64(h, h);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(h, Splat(256 - wy)), _mm_mullo_epi16(lo, Splat(wy))), 8);
+}
+
+// Tints texel s by k (unless white) and blends it into *d.
+template <BlendMode M>
+inline __attribute__((always_inline)) void Shade(uint32_t* d, Texel s, Texel k, bool white) {
+    if (!white) s = Mul8V(s, k);
+    if constexpr (M == BlendMode::None) {
+        *d = Repack(s);
+    } else if constexpr (M == BlendMode::Additive) {
+        // The target keeps its alpha; colour adds up and saturates.
+        Texel add = Mul8V(_mm_insert_epi16(s, 0, 3), Splat(AlphaOf(s)));
+        *d = Repack(_mm_add_epi16(Unpack(*d), add));
+    } else {
+        uint32_t a = AlphaOf(s);
+        if (a == 0) return;
+        if (a == 255) {
+            *d = Repack(s);
+            return;
+        }
+        // Alpha lane 255 makes its source term a itself: dstA = a + dstA*(1-a).
+        Texel src = Mul8V(_mm_insert_epi16(s, 255, 3), Splat(a));
+        *d = Repack(_mm_add_epi16(src, Mul8V(Unpack(*d), Splat(255 - a))));
+    }
+}
+
+// Two pixels side by side: pixel i in lanes 0-3, pixel i+1 in lanes 4-7.
+// The row mix is done per pixel (Bilerp's first half), the column mix, tint
+// and blend for both at once. The blend is the branch-free form of SDL's
+// equations, which gives the same bytes for alpha 0 and 255 as the shortcuts.
+inline __attribute__((always_inline)) Texel RowMix(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wx) {
+    const Texel z = _mm_setzero_si128();
+    Texel ac = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(c))), z);
+    Texel bd = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(b)), _mm_cvtsi32_si128(int(d))), z);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ac, Splat(256 - wx)), _mm_mullo_epi16(bd, Splat(wx))), 8);
+}
+
+template <BlendMode M>
+inline __attribute__((always_inline)) void Shade2(uint32_t* d, Texel s, Texel k, bool white) {
+    if (!white) s = Mul8V(s, k);
+    if constexpr (M == BlendMode::None) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(s, s));
+    } else {
+        const Texel alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+        Texel o = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), _mm_setzero_si128());
+        Texel av = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        Texel r;
+        if constexpr (M == BlendMode::Additive) {
+            r = _mm_add_epi16(o, Mul8V(_mm_andnot_si128(alphaLanes, s), av));
+        } else {
+            Texel src = _mm_or_si128(_mm_andnot_si128(alphaLanes, s), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+            r = _mm_add_epi16(Mul8V(src, av), Mul8V(o, _mm_sub_epi16(_mm_set1_epi16(255), av)));
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(r, r));
+    }
+}
+#else
+using Texel = uint32_t;
+
+inline Texel Unpack(uint32_t p) { return p; }
+inline Texel Channels(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return Pack(r, g, b, a); }
+
+inline uint32_t Lerp2(uint32_t p, uint32_t q, uint32_t w) {
+    uint32_t rb = ((p & 0x00FF00FF) * (256 - w) + (q & 0x00FF00FF) * w) >> 8;
+    uint32_t ga = (((p >> 8) & 0x00FF00FF) * (256 - w) + ((q >> 8) & 0x00FF00FF) * w) >> 8;
+    return (rb & 0x00FF00FF) | ((ga & 0x00FF00FF) << 8);
+}
+inline Texel Bilerp(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wx, uint32_t wy) {
+    return Lerp2(Lerp2(a, b, wx), Lerp2(c, d, wx), wy);
+}
+
+template <BlendMode M>
+inline void Shade(uint32_t* d, Texel t, Texel k, bool white) {
+    uint32_t tr = t & 0xFF, tg = (t >> 8) & 0xFF, tb = (t >> 16) & 0xFF, ta = t >> 24;
+    if (white)
+        Put<M>(d, tr, tg, tb, ta);
+    else
+        Put<M>(d, Mul8(k & 0xFF, tr), Mul8((k >> 8) & 0xFF, tg), Mul8((k >> 16) & 0xFF, tb), Mul8(k >> 24, ta));
+}
+#endif
+
 template <BlendMode M, bool Textured, bool Linear, bool Flat>
 void Span(const SpanArgs& s) {
     // Texture coordinates step in 16.16 fixed point of texel units (times 256
@@ -118,6 +208,10 @@ void Span(const SpanArgs& s) {
             return;
         }
     }
+    const Texel tint = Channels(cr0, cg0, cb0, ca0);
+    // Blends other than None leave the target alone where the texture is fully
+    // transparent (the tinted alpha is 0 and so is anything added).
+    constexpr bool skipClear = M != BlendMode::None;
     if constexpr (Linear && Textured && Flat) {
         // Along a texture row (axis-aligned quads): the two source rows and their
         // weight are fixed for the whole span.
@@ -129,52 +223,108 @@ void Span(const SpanArgs& s) {
             y0 = std::clamp(y0, 0, th - 1);
             const uint32_t* row0 = tp + static_cast<size_t>(y0) * tw;
             const uint32_t* row1 = tp + static_cast<size_t>(y1) * tw;
-            auto lerp2 = [](uint32_t p, uint32_t q, uint32_t w) {
-                uint32_t rb = ((p & 0x00FF00FF) * (256 - w) + (q & 0x00FF00FF) * w) >> 8;
-                uint32_t ga = (((p >> 8) & 0x00FF00FF) * (256 - w) + ((q >> 8) & 0x00FF00FF) * w) >> 8;
-                return (rb & 0x00FF00FF) | ((ga & 0x00FF00FF) << 8);
-            };
             int fx = u - 128;
-            for (int i = 0; i < s.count; ++i, ++px, fx += du) {
+            int i = 0;
+#if defined(__SSE2__)
+            const Texel tint2 = _mm_unpacklo_epi64(tint, tint);
+            const Texel wyHi = Splat(256 - wy), wyLo = Splat(wy);
+            for (; i + 1 < s.count; i += 2, px += 2, fx += 2 * du) {
+                int p0 = fx >> 8, p1 = (fx + du) >> 8;
+                uint32_t w0 = static_cast<uint32_t>(fx & 255), w1 = static_cast<uint32_t>((fx + du) & 255);
+                int q0 = std::clamp(p0 + 1, 0, tw - 1), q1 = std::clamp(p1 + 1, 0, tw - 1);
+                p0 = std::clamp(p0, 0, tw - 1);
+                p1 = std::clamp(p1, 0, tw - 1);
+                uint32_t a0 = row0[p0], b0 = row0[q0], c0 = row1[p0], d0 = row1[q0];
+                uint32_t a1 = row0[p1], b1 = row0[q1], c1 = row1[p1], d1 = row1[q1];
+                if (skipClear && ((a0 | b0 | c0 | d0 | a1 | b1 | c1 | d1) >> 24) == 0) continue;
+                Texel h0 = RowMix(a0, b0, c0, d0, w0), h1 = RowMix(a1, b1, c1, d1, w1);
+                Texel up = _mm_unpacklo_epi64(h0, h1), down = _mm_unpackhi_epi64(h0, h1);
+                Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wyHi), _mm_mullo_epi16(down, wyLo)), 8);
+                Shade2<M>(px, m, tint2, white);
+            }
+#endif
+            for (; i < s.count; ++i, ++px, fx += du) {
                 int x0 = fx >> 8;
                 uint32_t wx = static_cast<uint32_t>(fx & 255);
                 int x1 = std::clamp(x0 + 1, 0, tw - 1);
                 x0 = std::clamp(x0, 0, tw - 1);
-                uint32_t t = lerp2(lerp2(row0[x0], row0[x1], wx), lerp2(row1[x0], row1[x1], wx), wy);
-                uint32_t tr = t & 0xFF, tg = (t >> 8) & 0xFF, tb = (t >> 16) & 0xFF, ta = t >> 24;
-                if (white)
-                    Put<M>(px, tr, tg, tb, ta);
-                else
-                    Put<M>(px, Mul8(cr0, tr), Mul8(cg0, tg), Mul8(cb0, tb), Mul8(ca0, ta));
+                uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
+                if (skipClear && ((a | b | c | d) >> 24) == 0) continue;
+                Shade<M>(px, Bilerp(a, b, c, d, wx, wy), tint, white);
             }
             return;
         }
     }
-    for (int i = 0; i < s.count; ++i, ++px) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (Linear && Textured && Flat) {
+        // Turned quads and triangles: both coordinates step, two pixels at a time.
+        const Texel tint2 = _mm_unpacklo_epi64(tint, tint);
+        auto fetch = [&](int fu, int fv, uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t& wx,
+                         uint32_t& wy) {
+            int fx = fu - 128, fy = fv - 128;
+            int x0 = fx >> 8, y0 = fy >> 8;
+            wx = static_cast<uint32_t>(fx & 255);
+            wy = static_cast<uint32_t>(fy & 255);
+            int x1 = std::clamp(x0 + 1, 0, tw - 1), y1 = std::clamp(y0 + 1, 0, th - 1);
+            x0 = std::clamp(x0, 0, tw - 1);
+            y0 = std::clamp(y0, 0, th - 1);
+            const uint32_t* row0 = tp + static_cast<size_t>(y0) * tw;
+            const uint32_t* row1 = tp + static_cast<size_t>(y1) * tw;
+            a = row0[x0];
+            b = row0[x1];
+            c = row1[x0];
+            d = row1[x1];
+        };
+        for (; i + 1 < s.count; i += 2, px += 2, u += 2 * du, v += 2 * dv) {
+            uint32_t a0, b0, c0, d0, wx0, wy0, a1, b1, c1, d1, wx1, wy1;
+            fetch(u, v, a0, b0, c0, d0, wx0, wy0);
+            fetch(u + du, v + dv, a1, b1, c1, d1, wx1, wy1);
+            if (skipClear && ((a0 | b0 | c0 | d0 | a1 | b1 | c1 | d1) >> 24) == 0) continue;
+            Texel h0 = RowMix(a0, b0, c0, d0, wx0), h1 = RowMix(a1, b1, c1, d1, wx1);
+            Texel up = _mm_unpacklo_epi64(h0, h1), down = _mm_unpackhi_epi64(h0, h1);
+            Texel wHi = _mm_unpacklo_epi64(Splat(256 - wy0), Splat(256 - wy1));
+            Texel wLo = _mm_unpacklo_epi64(Splat(wy0), Splat(wy1));
+            Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wHi), _mm_mullo_epi16(down, wLo)), 8);
+            Shade2<M>(px, m, tint2, white);
+        }
+    }
+#endif
+    for (; i < s.count; ++i, ++px) {
         uint32_t cr = cr0, cg = cg0, cb = cb0, ca = ca0;
+        Texel k = tint;
         if constexpr (!Flat) {
             cr = static_cast<uint32_t>(std::clamp(fr, 0.0f, 255.0f) + 0.5f);
             cg = static_cast<uint32_t>(std::clamp(fg, 0.0f, 255.0f) + 0.5f);
             cb = static_cast<uint32_t>(std::clamp(fb, 0.0f, 255.0f) + 0.5f);
             ca = static_cast<uint32_t>(std::clamp(fa, 0.0f, 255.0f) + 0.5f);
             fr += dr; fg += dg; fb += db; fa += dA;
+            if constexpr (Textured) k = Channels(cr, cg, cb, ca);
         }
         if constexpr (Textured) {
-            uint32_t t;
             if constexpr (Linear) {
-                RGBA8 q = SampleFixed(tp, tw, th, u, v);
-                t = Pack(q.r, q.g, q.b, q.a);
+                // Bilinear between the four nearest texel centres, 8-bit weights.
+                int fx = u - 128, fy = v - 128;
+                u += du;
+                v += dv;
+                int x0 = fx >> 8, y0 = fy >> 8;  // arithmetic shift floors
+                uint32_t wx = static_cast<uint32_t>(fx & 255), wy = static_cast<uint32_t>(fy & 255);
+                int x1 = std::clamp(x0 + 1, 0, tw - 1), y1 = std::clamp(y0 + 1, 0, th - 1);
+                x0 = std::clamp(x0, 0, tw - 1);
+                y0 = std::clamp(y0, 0, th - 1);
+                const uint32_t* row0 = tp + static_cast<size_t>(y0) * tw;
+                const uint32_t* row1 = tp + static_cast<size_t>(y1) * tw;
+                uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
+                if (skipClear && ((a | b | c | d) >> 24) == 0) continue;
+                Shade<M>(px, Bilerp(a, b, c, d, wx, wy), k, Flat && white);
             } else {
                 int tx = std::clamp(u >> 16, 0, tw - 1), ty = std::clamp(v >> 16, 0, th - 1);
-                t = tp[static_cast<size_t>(ty) * tw + tx];
+                u += du;
+                v += dv;
+                uint32_t t = tp[static_cast<size_t>(ty) * tw + tx];
+                if (skipClear && (t >> 24) == 0) continue;
+                Shade<M>(px, Unpack(t), k, Flat && white);
             }
-            u += du;
-            v += dv;
-            uint32_t tr = t & 0xFF, tg = (t >> 8) & 0xFF, tb = (t >> 16) & 0xFF, ta = t >> 24;
-            if (Flat && white)
-                Put<M>(px, tr, tg, tb, ta);
-            else
-                Put<M>(px, Mul8(cr, tr), Mul8(cg, tg), Mul8(cb, tb), Mul8(ca, ta));
         } else {
             Put<M>(px, cr, cg, cb, ca);
         }
