@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include "engine/scene_render/camera_component.h"
+
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -140,5 +142,12 @@ void CanvasGroup::OnDisable() { UISystem::MarkDirty(); }
 void RectMask::Awake() { EnsureRectTransform(gameObject()); }
 void RectMask::OnEnable() { UISystem::MarkDirty(); }
 void RectMask::OnDisable() { UISystem::MarkDirty(); }
+
+}  // namespace engine::ui
+
+namespace engine::ui {
+
+CameraComponent* Canvas::worldCamera() const { return m_worldCamera.get(); }
+void Canvas::SetWorldCamera(CameraComponent* camera) { m_worldCamera = camera; }
 
 }  // namespace engine::ui

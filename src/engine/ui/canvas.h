@@ -10,12 +10,21 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/vector_math.h"
 
 namespace engine::ui {
 
 class RectTransform;
+
+}  // namespace engine::ui
+
+namespace engine {
+class CameraComponent;
+}
+
+namespace engine::ui {
 
 class Canvas : public Component {
 public:
@@ -37,6 +46,11 @@ public:
     // Whether no Canvas sits above this one.
     bool isRootCanvas() const;
 
+    // The camera the canvas is rendered for: the interface camera of the scene. The canvas
+    // still draws as a screen overlay; effects that map world points to the interface read it.
+    CameraComponent* worldCamera() const;
+    void SetWorldCamera(CameraComponent* camera);
+
     // Enabled root canvases, in drawing order.
     static std::vector<Canvas*> RootCanvases();
 
@@ -48,6 +62,7 @@ public:
 
 private:
     std::uint64_t m_enableSerial = 0;
+    Handle<CameraComponent> m_worldCamera;
 };
 
 class CanvasGroup : public Component {
