@@ -101,19 +101,19 @@ void APIRequest::Report(ReportType type) {
 }
 
 std::unique_ptr<WebTransfer> APIRequest::OpenWebRequest() const {
-    WebRequestSpec spec;
+    WebRequestSpec req;
     switch (m_Method) {
-        case Method::Post: spec.method = "POST"; break;
-        case Method::Put: spec.method = "PUT"; break;
-        case Method::Delete: spec.method = "DELETE"; break;
-        default: spec.method = "GET"; break;
+        case Method::Post: req.method = "POST"; break;
+        case Method::Put: req.method = "PUT"; break;
+        case Method::Delete: req.method = "DELETE"; break;
+        default: req.method = "GET"; break;
     }
-    spec.url = m_APIUrl;
-    spec.headers.emplace_back("Content-Type", "application/json");
-    for (const auto& [key, value] : m_Header) spec.headers.emplace_back(key, value);
-    spec.body = m_BodyJson;
-    spec.timeoutSeconds = s_TimeoutSeconds;
-    return WebTransport::Shared().Send(spec);
+    req.url = m_APIUrl;
+    req.headers.emplace_back("Content-Type", "application/json");
+    for (const auto& [key, value] : m_Header) req.headers.emplace_back(key, value);
+    req.body = m_BodyJson;
+    req.timeoutSeconds = s_TimeoutSeconds;
+    return WebTransport::Shared().Send(req);
 }
 
 engine::Routine APIRequest::WaitForRequest(std::shared_ptr<APIRequest> self) {

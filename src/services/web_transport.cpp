@@ -22,28 +22,28 @@ std::string Trim(const std::string& s) {
 
 class CurlTransfer : public WebTransfer {
 public:
-    explicit CurlTransfer(const WebRequestSpec& spec) : m_Body(spec.body) {
+    explicit CurlTransfer(const WebRequestSpec& req) : m_Body(req.body) {
         m_Easy = curl_easy_init();
         m_Multi = curl_multi_init();
         if (!m_Easy || !m_Multi) {
             Finish(false, "Cannot create a web request");
             return;
         }
-        curl_easy_setopt(m_Easy, CURLOPT_URL, spec.url.c_str());
+        curl_easy_setopt(m_Easy, CURLOPT_URL, req.url.c_str());
         curl_easy_setopt(m_Easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(m_Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(m_Easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(m_Easy, CURLOPT_MAXREDIRS, 32L);
         curl_easy_setopt(m_Easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(m_Easy, CURLOPT_TIMEOUT_MS, static_cast<long>(spec.timeoutSeconds * 1000.0));
+        curl_easy_setopt(m_Easy, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutSeconds * 1000.0));
         curl_easy_setopt(m_Easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnWrite);
         curl_easy_setopt(m_Easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(m_Easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
         curl_easy_setopt(m_Easy, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(m_Easy, CURLOPT_ERRORBUFFER, m_ErrorBuffer);
 
-        if (spec.method == "POST" || spec.method == "PUT") {
-            if (spec.method == "POST") {
+        if (req.method == "POST" || req.method == "PUT") {
+            if (req.method == "POST") {
                 curl_easy_setopt(m_Easy, CURLOPT_POST, 1L);
             } else {
                 curl_easy_setopt(m_Easy, CURLOPT_CUSTOMREQUEST, "PUT");
@@ -52,7 +52,7 @@ public:
             curl_easy_setopt(m_Easy, CURLOPT_POSTFIELDS, m_Body ? m_Body->data() : kEmpty);
             curl_easy_setopt(m_Easy, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(m_Body ? m_Body->size() : 0));
-        } else if (spec.method == "DELETE") {
+        } else if (req.method == "DELETE") {
             curl_easy_setopt(m_Easy, CURLOPT_CUSTOMREQUEST, "DELETE");
             if (m_Body) {
                 curl_easy_setopt(m_Easy, CURLOPT_POSTFIELDS, m_Body->data());
@@ -64,7 +64,7 @@ public:
             curl_easy_setopt(m_Easy, CURLOPT_CUSTOMREQUEST, "GET");
         }
 
-        for (const auto& [key, value] : spec.headers) {
+        for (const auto& [key, value] : req.headers) {
             const std::string line = key + ": " + value;
             m_Headers = curl_slist_append(m_Headers, line.c_str());
         }
@@ -190,8 +190,8 @@ CurlTransport::CurlTransport() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::unique_ptr<WebTransfer> CurlTransport::Send(const WebRequestSpec& spec) {
-    return std::make_unique<CurlTransfer>(spec);
+std::unique_ptr<WebTransfer> CurlTransport::Send(const WebRequestSpec& req) {
+    return std::make_unique<CurlTransfer>(req);
 }
 
 WebTransport& WebTransport::Shared() {

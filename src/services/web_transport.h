@@ -46,7 +46,7 @@ class WebTransport {
 public:
     virtual ~WebTransport() = default;
     // Starts a transfer; it makes progress only when polled.
-    virtual std::unique_ptr<WebTransfer> Send(const WebRequestSpec& spec) = 0;
+    virtual std::unique_ptr<WebTransfer> Send(const WebRequestSpec& req) = 0;
 
     // The transport requests use: libcurl unless replaced.
     static WebTransport& Shared();
@@ -58,5 +58,5 @@ public:
 class CurlTransport : public WebTransport {
 public:
     CurlTransport();
-    std::unique_ptr<WebTransfer> Send(const WebRequestSpec& spec) override;
+    std::unique_ptr<WebTransfer> Send(const WebRequestSpec& req) override;
 };
