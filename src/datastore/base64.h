@@ -1,6 +1,6 @@
 #pragma once
 // Standard Base64 (RFC 4648 alphabet, with padding) used by the data store for
-// byte-array fields and for the enciphered master resources.
+// byte-array fields and for the enciphered master resources; the engine does the work.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
