@@ -1,0 +1,7 @@
+#include "engine/animation/animator.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Animator);
+
+}  // namespace engine
