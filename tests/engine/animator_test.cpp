@@ -305,7 +305,7 @@ TEST_F(AnimatorTest, SwappingTheControllerStartsItsDefaultStateWithItsDefaults) 
 
     a->SetRuntimeAnimatorController(second);
     EXPECT_EQ(a->runtimeAnimatorController(), second);
-    EXPECT_EQ(a->m_controller, "Tests/second");
+    EXPECT_EQ(a->m_controller, "") << "a controller parsed from a text has no resource to name";
     EXPECT_TRUE(In(a, "Sleep"));
     EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo().normalizedTime, 0);
     EXPECT_FLOAT_EQ(a->GetFloat("Power"), 5);
@@ -422,6 +422,17 @@ TEST_F(AnimatorTest, TemplatesNameTheAnimatorAndItsController) {
     EXPECT_TRUE(In(a, "Close"));
     EXPECT_FLOAT_EQ(a->speed(), 0.5f);
     EXPECT_EQ(a->updateMode(), Animator::UpdateMode::UnscaledTime);
+    EXPECT_EQ(a->m_controller, "Animations/chest_counter");
+
+    // A clone runs the same controller from its start; one with a parsed controller runs none.
+    a->SetTrigger("ToOpen");
+    a->Update(0);
+    Animator* copy = Instantiate(*a);
+    EXPECT_EQ(copy->runtimeAnimatorController(), a->runtimeAnimatorController());
+    EXPECT_TRUE(In(copy, "Close"));
+    Animator* inline_ = Make(R"({"states": [{"name": "A"}]})");
+    Animator* inlineCopy = Instantiate(*inline_);
+    EXPECT_FALSE(inlineCopy->hasController());
 }
 
 TEST(AnimatorControllerFile, ErrorsNameTheFileAndTheJsonPath) {

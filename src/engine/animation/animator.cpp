@@ -70,8 +70,10 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorContro
     m_params.clear();
     m_state = -1;
     m_time = 0;
+    // The field names the controller only when it can load it again (clones of the object load
+    // the controller through it).
+    m_controller = m_runtime && m_runtime->isResource() ? m_runtime->path() : std::string();
     if (!m_runtime) return;
-    m_controller = m_runtime->path();
     for (const AnimatorParameter& p : m_runtime->parameters()) {
         ParamValue v;
         v.f = p.defaultFloat;

@@ -97,7 +97,8 @@ public:
     bool hasController() const { return m_runtime != nullptr; }
 
     // The controller run. Setting another one starts its default state with its parameter
-    // defaults; setting the same one changes nothing; null stops the animator.
+    // defaults and points the "controller" field at it (empty for a controller parsed from a
+    // text); setting the same one changes nothing; null stops the animator.
     const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const { return m_runtime; }
     void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller);
 

@@ -211,15 +211,20 @@ struct ControllerReader {
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& path, const std::string& text,
-                                                                    ResourceStore* store) {
+std::shared_ptr<AnimatorController> AnimatorController::Read(const std::string& path, const std::string& text,
+                                                             ResourceStore& store) {
     auto c = std::make_shared<AnimatorController>();
     c->m_path = path;
     const json root = animjson::ParseText(path, text);
-    ControllerReader reader{path,          store ? *store : ResourceStore::Shared(), c->m_parameters,
-                            c->m_states,   c->m_transitions, c->m_anyTransitions, c->m_defaultState};
+    ControllerReader reader{path,          store,             c->m_parameters,      c->m_states,
+                            c->m_transitions, c->m_anyTransitions, c->m_defaultState};
     reader.Read(root);
     return c;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& path, const std::string& text,
+                                                                    ResourceStore* store) {
+    return Read(path, text, store ? *store : ResourceStore::Shared());
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
@@ -233,7 +238,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     std::optional<std::string> text;
     if (store.ResolveFile(path, {".json"})) text = store.LoadText(path);
     if (!text) throw AnimationError(path + ": no animator controller at this resource path");
-    auto c = Parse(path, *text, &store);
+    auto c = Read(path, *text, store);
+    c->m_isResource = true;
     cache[key] = c;
     return c;
 }

@@ -87,6 +87,8 @@ public:
                                                            ResourceStore* store = nullptr);
 
     const std::string& path() const { return m_path; }
+    // Loaded from the resource store (so `path` can load it again), not parsed from a text.
+    bool isResource() const { return m_isResource; }
     const std::vector<AnimatorParameter>& parameters() const { return m_parameters; }
     const std::vector<AnimatorState>& states() const { return m_states; }
     const std::vector<AnimatorTransition>& transitions() const { return m_transitions; }
@@ -99,7 +101,11 @@ public:
     int FindParameter(int nameHash) const;
 
 private:
+    static std::shared_ptr<AnimatorController> Read(const std::string& path, const std::string& text,
+                                                    ResourceStore& store);
+
     std::string m_path;
+    bool m_isResource = false;
     std::vector<AnimatorParameter> m_parameters;
     std::vector<AnimatorState> m_states;
     std::vector<AnimatorTransition> m_transitions;
