@@ -1,6 +1,7 @@
 #pragma once
 // Privacy settings: consent switches for personalised advertising and for analytics, the
-// analytics opt-out button and the privacy-policy link.
+// analytics opt-out button and the privacy-policy link. Shown by ShowSetting; its play and close
+// buttons hide it, and the close callback receives the setting the switches show then.
 #include <functional>
 #include <optional>
 
@@ -44,6 +45,9 @@ public:
 
     static void DeclareFields(engine::FieldList& f);
 
+    // Places the switches' knobs and bases before the switches wake, so that the places the
+    // switches record are the laid-out ones.
+    void Awake() override;
     void Start() override;
     void OnChangeLanguage(int lang) override;
 
@@ -57,5 +61,17 @@ protected:
     void OnPrepare() override;
 
 private:
+    // Texts of every label and caption in the current language.
+    void SetTexts();
+    // Puts the stored setting on the switches: off and fixed while tracking is denied; the
+    // opt-out button usable only before the player has opted out.
+    void SetPrivacyPolicySetting(bool isDeniedATT, bool optedOut);
+    // The setting the switches show now.
+    PrivacySetting ReadSwitches() const;
+    // Takes the edited setting from the switches once the popup has hidden.
+    void ApplyPrivacyPolicySetting();
+
     std::optional<PrivacySetting> m_Setting;
+    bool m_IsDeniedATT = false;
+    bool m_Bound = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The terms-of-use popup of the title scene: links to the terms and the privacy policy, the
-// agreement toggle and the play button. The title holds it hidden.
+// agreement toggle and the play button. The title holds it hidden. The play button can be used
+// only while the agreement toggle is on, and closes the popup.
 #include "engine/core/component_registry.h"
 #include "engine/ui/text.h"
 #include "shell/ui/ui_base_popup.h"
@@ -23,4 +24,7 @@ public:
 
     void Start() override;
     void OnChangeLanguage(int lang) override;
+
+private:
+    bool m_Bound = false;
 };

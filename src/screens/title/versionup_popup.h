@@ -17,4 +17,7 @@ public:
 
     void Start() override;
     void OnChangeLanguage(int lang) override;
+
+private:
+    bool m_Bound = false;
 };
