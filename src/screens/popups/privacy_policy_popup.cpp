@@ -22,20 +22,6 @@ void PrivacyPolicyPopup::DeclareFields(engine::FieldList& f) {
     f.Add("btnClose", &PrivacyPolicyPopup::btnClose);
 }
 
-void PrivacyPolicyPopup::Awake() {
-    UIBasePopup::Awake();
-    // A switch reads its parts' local places when it wakes and moves them at once when set; an
-    // interface rectangle that no layout pass has placed yet still holds no place, and its first
-    // placement would undo that move. The popup wakes before its children, so place them here.
-    for (UIToggleButton* t : {tglOptInAd.get(), tglOptInAnalytics.get()}) {
-        if (!t) continue;
-        for (engine::Transform* part : {t->toggleSwitch.get(), t->toggleSwitchBase.get()}) {
-            auto* rt = part ? part->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
-            if (rt) rt->SetAnchoredPosition(rt->anchoredPosition());
-        }
-    }
-}
-
 void PrivacyPolicyPopup::Start() {
     if (m_Bound) return;
     m_Bound = true;

@@ -45,9 +45,6 @@ public:
 
     static void DeclareFields(engine::FieldList& f);
 
-    // Places the switches' knobs and bases before the switches wake, so that the places the
-    // switches record are the laid-out ones.
-    void Awake() override;
     void Start() override;
     void OnChangeLanguage(int lang) override;
 

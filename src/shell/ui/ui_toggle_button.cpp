@@ -17,6 +17,10 @@ void UIToggleButton::DeclareFields(engine::FieldList& f) {
 
 void UIToggleButton::Awake() {
     UIButton::Awake();
+    // Read the parts' rest places only once a layout pass could have placed them; otherwise the
+    // first pass would undo a switch set off before it.
+    EnsurePlaced(toggleSwitch.get());
+    EnsurePlaced(toggleSwitchBase.get());
     if (engine::Transform* k = toggleSwitch.get()) posSwitch = k->localPosition();
     if (engine::Transform* b = toggleSwitchBase.get()) posBase = b->localPosition();
     SetSwitch(m_IsToggleOn);
