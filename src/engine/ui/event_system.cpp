@@ -40,7 +40,7 @@ void EventSystem::OnEnable() {
     Engine& engine = Engine::Current();
     m_hookEngine = engine.id();
     Handle<EventSystem> self(this);
-    m_hookId = engine.hooks().input.Add([self]() {
+    m_hookId = engine.hooks().pointerEvents.Add([self]() {
         EventSystem* es = self.get();
         if (es && es->isActiveAndEnabled() && EventSystem::current() == es) es->Process();
     });
@@ -48,7 +48,7 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
     Engine& engine = Engine::Current();
-    if (m_hookId && engine.id() == m_hookEngine) engine.hooks().input.Remove(m_hookId);
+    if (m_hookId && engine.id() == m_hookEngine) engine.hooks().pointerEvents.Remove(m_hookId);
     m_hookId = 0;
     // Let go of every pointer as if the fingers were lifted off.
     for (auto& p : m_pointers) Release(p, true);

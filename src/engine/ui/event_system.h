@@ -15,9 +15,9 @@
 // began, Drop on the object under the finger when dragging, EndDrag, then exit everything
 // entered. Canceled -> like Ended without click or drop.
 //
-// The event system runs in the engine's input hook. That hook comes before the frame's touches
-// are updated, so it works on the touches as the previous frame saw them: events arrive one frame
-// after Input shows the touch, and every touch state is seen exactly once.
+// The event system runs in the engine's pointer-events hook, right after the frame's touches
+// are refreshed: a touch's events arrive on the frame Input first shows it, before any Update,
+// and every touch state is seen exactly once.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -85,7 +85,7 @@ public:
     float dragThreshold() const { return m_dragThreshold; }
     void SetDragThreshold(float px) { m_dragThreshold = px; }
 
-    // Reads the current touches and sends the events (the input hook calls it every frame).
+    // Reads the current touches and sends the events (the pointer-events hook calls it every frame).
     void Process();
     // The hit test (see UISystem::Raycast).
     void RaycastAll(Vector2 screenPos, std::vector<RaycastResult>& out) const { UISystem::Raycast(screenPos, out); }
