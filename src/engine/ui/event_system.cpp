@@ -62,6 +62,18 @@ const PointerEventData* EventSystem::pointer(int fingerId) const {
     return nullptr;
 }
 
+void EventSystem::SetSelectedGameObject(GameObject* selected) {
+    // A handler that selects something else while the change is under way is ignored.
+    if (m_selecting || m_selected.get() == selected) return;
+    m_selecting = true;
+    GameObject* old = m_selected.get();
+    m_selected = selected;
+    if (old) events::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+    if (selected && m_selected.get() == selected)
+        events::Execute<ISelectHandler>(selected, [](ISelectHandler& h) { h.OnSelect(); });
+    m_selecting = false;
+}
+
 void EventSystem::Process() {
     const auto& touches = Engine::Current().input().touches();
     // Snapshot: handlers may inject input.
@@ -141,6 +153,7 @@ void EventSystem::ProcessTouch(int fingerId, Vector2 position, int phase) {
         p.dragging = false;
         p.useDragThreshold = true;
         p.pointerPressRaycast = p.pointerCurrentRaycast;
+        if (m_selected && events::GetEventHandler<ISelectHandler>(over) != m_selected.get()) SetSelectedGameObject(nullptr);
         if (p.pointerEnter.get() != over || p.hovered.empty()) ExitAndEnter(p, over);
         GameObject* pressed =
             events::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
