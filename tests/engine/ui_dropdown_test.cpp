@@ -134,6 +134,10 @@ TEST_F(DropdownFixture, AClickOpensTheListAndAClickOnAnItemChoosesIt) {
     Tap(ItemCentre(2).x, ItemCentre(2).y);
     EXPECT_FALSE(dropdown->IsExpanded());
     EXPECT_EQ(changes, (std::vector<int>{2}));
+
+    // Left open at the end: the engine's teardown takes the list with the drop-down.
+    Tap(320, 700);
+    EXPECT_TRUE(dropdown->IsExpanded());
 }
 
 TEST_F(DropdownFixture, AClickOutsideClosesTheListWithoutReachingWhatLiesBeneath) {
