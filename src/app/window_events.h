@@ -4,6 +4,10 @@
 // notices. It wraps the engine's event pump behind plain callbacks, so that the
 // runner's translation unit, which speaks the engine's input types, never sees
 // the pump's own phase constants.
+//
+// Keyboard entry for text fields (typed text, backspace, enter) goes straight to
+// the engine's input. Text entry starts switched off; a text field switches it on
+// through the engine's platform layer while it has focus.
 #include <functional>
 #include <memory>
 

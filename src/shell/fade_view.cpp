@@ -3,52 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
 #include "engine/render/frame_renderers.h"
 #include "engine/render/renderer.h"
-#include "shell/time_event.h"
-
-void FadeView::Show(OnViewEvent onClose) {
-    onViewClose = std::move(onClose);
-    Lock();
-    transform()->SetAsLastSibling();
-    gameObject()->SetActive(true);
-    if (m_ShowRoutine) StopRoutine(m_ShowRoutine);
-    m_ShowRoutine = StartRoutine(ShowRoutine());
-}
-
-void FadeView::Hide() {
-    if (m_WaitHideTransition <= 0.0f) {
-        OnEndHide();
-        return;
-    }
-    Lock();
-    if (m_HideRoutine) StopRoutine(m_HideRoutine);
-    m_HideRoutine = StartRoutine(HideRoutine());
-}
-
-bool FadeView::IsVisible() const { return gameObject()->activeSelf(); }
-
-void FadeView::IsVisible(bool visible) { gameObject()->SetActive(visible); }
-
-engine::Routine FadeView::ShowRoutine() {
-    co_await TimeEvent::ToCountdownUnscale(m_WaitShowTransition, [this](float t) { OnShowTransition(t); });
-    m_ShowRoutine = {};
-    Unlock();
-}
-
-engine::Routine FadeView::HideRoutine() {
-    co_await TimeEvent::ToCountdownUnscale(m_WaitHideTransition, [this](float t) { OnHideTransition(t); });
-    OnEndHide();
-    m_HideRoutine = {};
-}
-
-void FadeView::OnEndHide() {
-    gameObject()->SetActive(false);
-    transform()->SetAsFirstSibling();
-    if (onViewClose) onViewClose(this);
-}
 
 void FadeView::SetFade(float fade) {
     if (m_Material) m_Material->SetFloat(FadeProperty, std::clamp(fade, 0.0f, 1.0f));
@@ -119,4 +75,7 @@ void FadeView::OnDisable() {
     m_DrawerId = 0;
 }
 
-void FadeView::OnDestroy() { m_Material.reset(); }
+void FadeView::OnDestroy() {
+    UIView::OnDestroy();
+    m_Material.reset();
+}

@@ -3,55 +3,43 @@
 // progress bar, whose opacity follows the material value "_Fade" (1 covers the screen, 0 leaves
 // it open).
 //
-// Its show transition closes the screen and its hide transition opens it again, each counted in
-// unscaled time (game pauses do not slow them). The view keeps the small show/hide/lock surface
-// of a full-screen view so it can later stand on the widget kit's view base unchanged for its
-// callers. It draws through a FrameRenderers drawer registered while it is active, at DrawOrder,
-// above the world and the user interface.
+// It is a UIView: showing locks it and runs the show transition, which closes the screen, then
+// unlocks it; hiding runs the hide transition, which opens the screen, then deactivates it and
+// calls the close callback. Both count unscaled time (game pauses do not slow them). It draws
+// through a FrameRenderers drawer registered while it is active, at DrawOrder, above the world
+// and the user interface.
+#include <concepts>
 #include <functional>
 #include <optional>
+#include <utility>
 
-#include "engine/core/component.h"
-#include "engine/core/routine.h"
 #include "engine/render/material.h"
 #include "engine/render/render_types.h"
+#include "shell/ui/ui_view.h"
 
 namespace engine {
 class Renderer;
 }
 
-class FadeView : public engine::Component {
+class FadeView : public UIView {
 public:
-    using OnViewEvent = std::function<void(FadeView* sender)>;
-
-    static constexpr float TimeTransition = 0.2f;
     static constexpr float SLerpRad = 1.5707964f;  // pi / 2
     static constexpr int DrawOrder = 10000;
     static constexpr const char* FadeProperty = "_Fade";
     static constexpr const char* ColorProperty = "_Color";
 
-    // Stored view settings.
-    float m_WaitShowTransition = TimeTransition;
-    float m_WaitHideTransition = TimeTransition;
-    engine::RColor color = engine::RColor::Black();                    // the overlay
+    // Stored view settings (the transition lengths are the view base's).
+    engine::RColor color = engine::RColor::Black();                          // the overlay
     engine::RColor progressColor = engine::RColor(1.0f, 1.0f, 1.0f, 0.85f);  // the bar's filled part
     engine::RColor progressTrackColor = engine::RColor(1.0f, 1.0f, 1.0f, 0.2f);
 
-    // Show: lock, move above the siblings, activate, run the show transition, then unlock.
-    // `onClose` is called once the view has been hidden again.
-    void Show(OnViewEvent onClose = {});
-    // Hide with the hide transition (at once when its length is 0 or less), then deactivate.
-    void Hide();
-    void Lock() { m_IsLocked = true; }
-    void Unlock() { m_IsLocked = false; }
-    bool IsLocked() const { return m_IsLocked; }
-    // Whether the view's object is active; writing it places the view without a transition.
-    bool IsVisible() const;
-    void IsVisible(bool visible);
-    bool IsFadeInNow() const { return static_cast<bool>(m_ShowRoutine); }
-    bool IsFadeOutNow() const { return static_cast<bool>(m_HideRoutine); }
-    float WaitShowTransition() const { return m_WaitShowTransition; }
-    float WaitHideTransition() const { return m_WaitHideTransition; }
+    // The view base's Show, plus a close callback that takes the fade view itself.
+    using UIView::Show;
+    template <class F>
+        requires(std::invocable<F&, FadeView*> && !std::convertible_to<F, OnViewEvent>)
+    void Show(F onClose) {
+        UIView::Show([close = std::move(onClose)](UIView* sender) mutable { close(static_cast<FadeView*>(sender)); });
+    }
 
     // The view's own material copy (null when it has none).
     engine::Material* material() { return m_Material ? &*m_Material : nullptr; }
@@ -69,9 +57,10 @@ public:
     void SetProgress(float progress);
     float progress() const { return m_Progress; }
 
-    // Transition steps; t is the fraction of the transition still to run (just below 1 down to 0).
-    virtual void OnShowTransition(float t);
-    virtual void OnHideTransition(float t);
+    // Transition steps; t is the fraction of the transition still to run (just below 1 down to
+    // 0). Without a material, or without "_Fade" in it, they do nothing.
+    void OnShowTransition(float t) override;
+    void OnHideTransition(float t) override;
 
     // Draws the overlay and the bar over the whole current target.
     void Draw(engine::Renderer& renderer) const;
@@ -82,15 +71,7 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Routine ShowRoutine();
-    engine::Routine HideRoutine();
-    void OnEndHide();
-
     std::optional<engine::Material> m_Material;
-    engine::RoutineHandle m_ShowRoutine;
-    engine::RoutineHandle m_HideRoutine;
-    OnViewEvent onViewClose;
     float m_Progress = 0.0f;
-    bool m_IsLocked = false;
     int m_DrawerId = 0;
 };

@@ -147,17 +147,60 @@ TEST_F(UIHit, DisabledHandlersAreSkippedAndFingersAreTrackedApart) {
     // Two fingers down on two buttons, lifted one after the other: one click each.
     Input::InjectTouch(220, 568, TouchPhase::Began, 1);
     Input::InjectTouch(420, 568, TouchPhase::Began, 2);
-    engine.RunFrames(2);
+    engine.Frame();
     EXPECT_EQ(buttonCounter->downs, 1);
     EXPECT_EQ(otherCounter->downs, 1);
     Input::InjectTouch(420, 568, TouchPhase::Ended, 2);
-    engine.RunFrames(2);
+    engine.Frame();
     EXPECT_EQ(otherCounter->clicks, 1);
     EXPECT_EQ(buttonCounter->clicks, 0);
     Input::InjectTouch(220, 568, TouchPhase::Ended, 1);
-    engine.RunFrames(2);
+    engine.Frame();
     EXPECT_EQ(buttonCounter->clicks, 1);
     EXPECT_EQ(panelCounter->clicks, 1);
+}
+
+namespace {
+// Notes, in its Update, whether the press it sees in Input has already reached the recorder.
+class PressProbe : public Component {
+public:
+    explicit PressProbe(Recorder* recorder) : m_recorder(recorder) {}
+    std::vector<std::string> seenInUpdate;
+    void Update() override {
+        if (Input::touchCount() == 0) return;
+        seenInUpdate.push_back(std::to_string(static_cast<int>(Input::GetTouch(0).phase)) + ":" +
+                               std::to_string(m_recorder->events.size()));
+    }
+
+private:
+    Recorder* m_recorder;
+};
+}  // namespace
+
+TEST_F(UIHit, ATouchFromTheInputHookReachesHandlersOnItsOwnFrame) {
+    // The window runner injects the frame's touches from the input hook, as here.
+    AddEventSystem();
+    Image* button = Box("button", nullptr, {320, 568}, {200, 100});
+    auto* recorder = button->gameObject()->AddComponent<Recorder>();
+    auto* probe = button->gameObject()->AddComponent<PressProbe>(recorder);
+    TouchPhase pending = TouchPhase::Stationary;
+    engine.hooks().input.Add([&] {
+        if (pending != TouchPhase::Stationary) Input::InjectTouch(320, 568, pending, 0);
+        pending = TouchPhase::Stationary;
+    });
+    engine.Frame();
+
+    pending = TouchPhase::Began;
+    engine.Frame();
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"enter", "down"}));
+    pending = TouchPhase::Ended;
+    engine.Frame();
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"enter", "down", "up", "click", "exit"}));
+    // Update sees each phase with its events already delivered: Began after enter + down,
+    // Ended after the whole release.
+    EXPECT_EQ(probe->seenInUpdate, (std::vector<std::string>{"0:2", "3:5"}));
+    engine.RunFrames(3);
+    EXPECT_EQ(recorder->events.size(), 5u) << "each touch state is handled once";
 }
 
 TEST_F(UIHit, DestroyedPressTargetIsForgotten) {
@@ -222,7 +265,6 @@ TEST_F(UIHit, ScrollInertiaSettlesWithinTheEnds) {
         engine.Frame();
     }
     Input::InjectTouch(320, 740, TouchPhase::Ended, 0);
-    engine.Frame();
     engine.Frame();
     float atRelease = s.content->anchoredPosition().y;
     EXPECT_GT(s.scroll->velocity().y, 0.0f);

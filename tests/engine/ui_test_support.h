@@ -55,10 +55,9 @@ struct UIFixture : ::testing::Test {
     }
     EventSystem* AddEventSystem() { return GameObject::Create("EventSystem")->AddComponent<EventSystem>(); }
 
-    // One finger (the event system reads a touch on the frame after Input shows it).
+    // One finger: the event system reacts on the frame Input shows the touch.
     void Finger(float x, float y, TouchPhase phase) {
         Input::InjectTouch(x, y, phase, 0);
-        engine.Frame();
         engine.Frame();
     }
     void Tap(float x, float y) {

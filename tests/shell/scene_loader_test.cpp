@@ -20,6 +20,7 @@
 #include "shell/fade_view.h"
 #include "shell/scene_loader.h"
 #include "shell/scene_presenter.h"
+#include "shell/ui/ui_reaction_controller.h"
 
 using namespace engine;
 
@@ -422,6 +423,43 @@ TEST_F(FadeViewTest, ShowClosesTheScreenAndHideOpensItOnUnscaledTime) {
     EXPECT_FALSE(view->IsVisible()) << "the view deactivates itself at the end of its hide";
     EXPECT_EQ(closes, 1);
     Time::SetTimeScale(1.0f);
+}
+
+TEST_F(FadeViewTest, ItIsAKitViewLockingItsControllerAndTheLaterCallWins) {
+    // Through the view base: a controller on the view's object is locked while it shows.
+    auto* controller = view->gameObject()->AddComponent<UIReactionController>();
+    UIView* base = view;
+    int closes = 0;
+    base->Show([&](UIView* sender) {
+        EXPECT_EQ(sender, view);
+        ++closes;
+    });
+    EXPECT_TRUE(controller->IsLocked());
+    engine.RunFrames(20);
+    EXPECT_FALSE(controller->IsLocked());
+    EXPECT_FLOAT_EQ(view->fade(), 1.0f);
+
+    // A show during the hide cancels the hide: the screen closes again and stays covered.
+    base->Hide();
+    engine.RunFrames(4);
+    const float midHide = view->fade();
+    EXPECT_LT(midHide, 1.0f);
+    base->Show([&](UIView*) { ++closes; });
+    EXPECT_FALSE(view->IsFadeOutNow());
+    engine.RunFrames(20);
+    EXPECT_TRUE(view->IsVisible());
+    EXPECT_FALSE(view->IsLocked());
+    EXPECT_FLOAT_EQ(view->fade(), 1.0f);
+    EXPECT_EQ(closes, 0) << "the cancelled hide never closed the view";
+
+    // Hidden for good; a second hide of the hidden view does nothing.
+    base->Hide();
+    engine.RunFrames(20);
+    EXPECT_FALSE(view->IsVisible());
+    EXPECT_EQ(closes, 1);
+    base->Hide();
+    EXPECT_FALSE(view->IsFadeOutNow());
+    EXPECT_FLOAT_EQ(view->fade(), 0.0f);
 }
 
 TEST_F(FadeViewTest, ZeroHideLengthHidesAtOnceWithoutLocking) {

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "datastore/dbm_equipment.h"
+#include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/graphic.h"
@@ -275,12 +277,19 @@ TEST_F(PanelsFixture, LockedWrappersAreSwitchedOffAndUnlockingRestoresThem) {
     scroll->m_ReactionController = controller;
     auto* slider = Box("Volume", view->transform(), {320, 300}, {300, 40})->AddComponent<UISlider>();
     auto* toggle = Box("Vibe", view->transform(), {320, 200}, {80, 80})->AddComponent<UIToggle>();
+    auto* dropdown = Box("Pick", view->transform(), {320, 900}, {300, 60})->AddComponent<UIDropDown>();
+    auto* field = Box("Name", view->transform(), {320, 1000}, {300, 60})->AddComponent<UIInputField>();
+    dropdown->m_ReactionController = controller;
+    field->m_ReactionController = controller;
     ui.Frames(2);
     EXPECT_EQ(scroll->reactionController(), controller);
+    EXPECT_EQ(dropdown->reactionController(), controller);
+    EXPECT_EQ(field->reactionController(), controller);
 
-    IUILocker* lockers[] = {scroll, slider, toggle};
-    engine::Component* components[] = {scroll, slider, toggle};
-    for (int i = 0; i < 3; ++i) {
+    IUILocker* lockers[] = {scroll, slider, toggle, dropdown, field};
+    engine::Component* components[] = {scroll, slider, toggle, dropdown, field};
+    constexpr int kWrappers = 5;
+    for (int i = 0; i < kWrappers; ++i) {
         EXPECT_FALSE(lockers[i]->IsLocked());
         lockers[i]->Lock();
         EXPECT_TRUE(lockers[i]->IsLocked());
@@ -292,7 +301,7 @@ TEST_F(PanelsFixture, LockedWrappersAreSwitchedOffAndUnlockingRestoresThem) {
     EXPECT_FALSE(hbar->enabled());
 
     hbar->SetEnabled(false);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kWrappers; ++i) {
         lockers[i]->Unlock();
         EXPECT_FALSE(lockers[i]->IsLocked());
         EXPECT_TRUE(components[i]->enabled());
@@ -306,7 +315,65 @@ TEST_F(PanelsFixture, LockedWrappersAreSwitchedOffAndUnlockingRestoresThem) {
     EXPECT_FALSE(scroll->IsLocked());
     EXPECT_FALSE(toggle->IsLocked());
     EXPECT_TRUE(toggle->enabled());
+    EXPECT_FALSE(dropdown->IsLocked());
+    EXPECT_TRUE(field->enabled());
     controller->Unlock();
+}
+
+TEST_F(PanelsFixture, ALockedDropDownOrTextFieldLetsGoOfItsListOrEditAndIgnoresTaps) {
+    // A drop-down with a one-item list template under it, made inactive until its parts are set.
+    GameObject* pick = Box("Pick", ui.canvas->transform(), {320, 800}, {300, 60});
+    pick->SetActive(false);
+    pick->AddComponent<engine::ui::Image>();
+    auto* caption = Box("Label", pick->transform(), {150, 30}, {300, 60})->AddComponent<engine::ui::Text>();
+    GameObject* tpl = Box("Template", pick->transform(), {150, -120}, {300, 240});
+    tpl->AddComponent<engine::ui::Image>();
+    GameObject* item = Box("Item", tpl->transform(), {150, 200}, {300, 80});
+    item->AddComponent<engine::ui::Image>();
+    item->AddComponent<engine::ui::Toggle>();
+    auto* itemLabel = Box("ItemLabel", item->transform(), {150, 40}, {300, 80})->AddComponent<engine::ui::Text>();
+    auto* dropdown = pick->AddComponent<UIDropDown>();
+    dropdown->m_template = tpl->GetComponent<engine::ui::RectTransform>();
+    dropdown->m_captionText = caption;
+    dropdown->m_itemText = itemLabel;
+    dropdown->m_options = {"Low", "High"};
+    pick->SetActive(true);
+
+    GameObject* nameBox = Box("Name", ui.canvas->transform(), {320, 300}, {300, 60});
+    nameBox->AddComponent<engine::ui::Image>();
+    auto* field = nameBox->AddComponent<UIInputField>();
+    std::vector<std::string> ends;
+    field->onEndEdit.AddListener([&](std::string s) { ends.push_back(s); });
+    ui.Frames(1);
+    EXPECT_EQ(caption->text(), "Low");
+
+    ui.Tap("Canvas/Pick");
+    ASSERT_TRUE(dropdown->IsExpanded());
+    dropdown->Lock();
+    EXPECT_FALSE(dropdown->IsExpanded()) << "locking closes the open list";
+    ui.Tap("Canvas/Pick");
+    EXPECT_FALSE(dropdown->IsExpanded());
+    dropdown->Unlock();
+    ui.Tap("Canvas/Pick");
+    EXPECT_TRUE(dropdown->IsExpanded());
+    dropdown->Hide();
+
+    ui.Tap("Canvas/Name");
+    ASSERT_TRUE(field->isFocused());
+    engine::Input::InjectText("Ann");
+    ui.Frames(1);
+    field->Lock();
+    EXPECT_FALSE(field->isFocused()) << "locking ends the edit";
+    EXPECT_EQ(ends, (std::vector<std::string>{"Ann"}));
+    ui.Tap("Canvas/Name");
+    engine::Input::InjectText("x");
+    ui.Frames(1);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(field->text(), "Ann");
+    field->Unlock();
+    ui.Tap("Canvas/Name");
+    EXPECT_TRUE(field->isFocused());
+    field->DeactivateInputField();
 }
 
 TEST_F(PanelsFixture, ALockedToggleIgnoresTapsUntilUnlocked) {
@@ -330,13 +397,16 @@ TEST_F(PanelsFixture, TheNewPanelsAreKnownToLayoutsByName) {
     struct Case { const char* type; const char* field; };
     for (Case c : {Case{"CountingPanel", "txtValue"}, Case{"GaugePanel", "imgGauge"}, Case{"IconPanel", "imgRarity"},
                    Case{"UIScrollRect", "m_VerticalScrollbar"}, Case{"UISlider", "m_ReactionController"},
-                   Case{"UIToggle", "m_ReactionController"}}) {
+                   Case{"UIToggle", "m_ReactionController"}, Case{"UIDropDown", "m_ReactionController"},
+                   Case{"UIInputField", "m_ReactionController"}}) {
         const engine::ComponentType* type = engine::ComponentRegistry::Find(c.type);
         ASSERT_NE(type, nullptr) << c.type;
         EXPECT_NE(type->FindField(c.field), nullptr) << c.type << "." << c.field;
     }
     // The wrappers keep the engine widget's own fields.
     EXPECT_NE(engine::ComponentRegistry::Find("UISlider")->FindField("maxValue"), nullptr);
+    EXPECT_NE(engine::ComponentRegistry::Find("UIDropDown")->FindField("options"), nullptr);
+    EXPECT_NE(engine::ComponentRegistry::Find("UIInputField")->FindField("characterLimit"), nullptr);
 }
 
 }  // namespace

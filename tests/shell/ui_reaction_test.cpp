@@ -224,7 +224,7 @@ TEST_F(ReactionFixture, LongPressFiresOnceAfterItsTimeOnUnscaledFrames) {
     ui.Frames(1);
     engine::Time::SetTimeScale(0);  // the long press does not slow down with the game's time
 
-    ui.Press("Canvas/View/A");  // the down arrives on the second of these frames
+    ui.Press("Canvas/View/A");  // the down arrives on the frame of the press
     EXPECT_TRUE(a->IsKeepDown());
     int frames = 0;  // frames after the one that took the down
     while (n.keep == 0 && frames < 200) {

@@ -75,8 +75,8 @@ public:
         return rt->rootCanvas()->CanvasToScreen(rt->canvasRect().center());
     }
 
-    // One finger pressed at, then lifted from, the centre of the object (the event system sees
-    // each state a frame after the input does, so each half takes two frames).
+    // One finger pressed at, then lifted from, the centre of the object; each half takes one
+    // frame (the event system reacts on the frame the touch arrives).
     void Tap(const std::string& path) {
         Press(path);
         Release(path);
@@ -84,13 +84,13 @@ public:
     void Press(const std::string& path) {
         engine::Vector2 p = ScreenCentre(path);
         engine::Input::InjectTouch(p.x, p.y, engine::TouchPhase::Began, 0);
-        Frames(2);
+        Frames(1);
         m_pressAt = p;
     }
     void Release(const std::string& path = std::string()) {
         engine::Vector2 p = path.empty() ? m_pressAt : ScreenCentre(path);
         engine::Input::InjectTouch(p.x, p.y, engine::TouchPhase::Ended, 0);
-        Frames(2);
+        Frames(1);
     }
 
     static bool IsVisible(const std::string& path) {

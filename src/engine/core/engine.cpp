@@ -105,6 +105,7 @@ void Engine::Frame() {
 
     m_hooks.input();
     m_input.BeginFrame();
+    m_hooks.pointerEvents();
 
     StartPass();
     RunFixedSteps();

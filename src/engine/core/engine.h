@@ -2,7 +2,8 @@
 // Engine: owns the scenes, objects, routines, time and input of one game, and runs the frame loop.
 //
 // Every frame, in this order:
-//   1. input          hooks().input, then queued touches become this frame's touches
+//   1. input          hooks().input, then queued touches and text become this frame's input,
+//                     then hooks().pointerEvents (the interface reacts to this frame's touches)
 //   2. start          Start of components created since the last start pass
 //   3. fixed steps    as many as the scaled time allows; each: start pass, FixedUpdate of every
 //                     component, hooks().physicsStep(fixedDeltaTime), hooks().physicsEvents
@@ -78,6 +79,7 @@ private:
 // The points where other engine parts plug into the frame (see the order above).
 struct EngineHooks {
     HookList<> input;              // pump the window's events into Input
+    HookList<> pointerEvents;      // react to this frame's touches (the interface's event system)
     HookList<float> physicsStep;   // step the physics world by the fixed step
     HookList<> physicsEvents;      // deliver the contacts queued during the step
     HookList<> tweens;             // advance tweens and reactive schedulers

@@ -24,7 +24,11 @@ void InputState::InjectMouseMove(Vector2 position) {
     if (m_mouseHeld) Inject(0, position, TouchPhase::Moved);
 }
 
+void InputState::InjectText(TextEvent event) { m_textQueue.push_back(std::move(event)); }
+
 void InputState::BeginFrame() {
+    m_textEvents.clear();
+    m_textEvents.swap(m_textQueue);
     // Last frame's ended touches leave; the others hold still until an event moves them.
     std::erase_if(m_touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : m_touches) {
@@ -82,6 +86,8 @@ void InputState::Clear() {
     m_queue.clear();
     m_deferred.clear();
     m_touches.clear();
+    m_textQueue.clear();
+    m_textEvents.clear();
     m_mousePosition = {};
     m_mouseHeld = false;
 }
@@ -123,5 +129,20 @@ void Input::InjectTap(float x, float y, int fingerId) {
 
 void Input::InjectMouseButton(int button, bool down, float x, float y) { S().InjectMouseButton(button, down, {x, y}); }
 void Input::InjectMouseMove(float x, float y) { S().InjectMouseMove({x, y}); }
+
+const std::vector<TextEvent>& Input::textEvents() { return S().textEvents(); }
+
+std::string Input::inputString() {
+    std::string out;
+    for (const TextEvent& e : S().textEvents())
+        if (e.kind == TextEvent::Kind::Text) out += e.text;
+    return out;
+}
+
+void Input::InjectText(const std::string& utf8) {
+    if (!utf8.empty()) S().InjectText({TextEvent::Kind::Text, utf8});
+}
+void Input::InjectBackspace() { S().InjectText({TextEvent::Kind::Backspace, {}}); }
+void Input::InjectEnter() { S().InjectText({TextEvent::Kind::Enter, {}}); }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
-// Touch input. The window backend (or a test) injects touch and mouse events; they take effect
-// at the next frame's input stage. The mouse is one finger (id 0). Positions are screen pixels.
+// Touch and typed-text input. The window backend (or a test) injects touch, mouse and text
+// events; they take effect at the next frame's input stage. The mouse is one finger (id 0).
+// Positions are screen pixels.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/vector_math.h"
@@ -17,18 +19,28 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// One piece of keyboard entry for text fields: typed text (UTF-8), or the backspace or enter key.
+struct TextEvent {
+    enum class Kind { Text = 0, Backspace = 1, Enter = 2 };
+    Kind kind = Kind::Text;
+    std::string text;  // Text events only
+};
+
 // Per-engine input state.
 class InputState {
 public:
     void Inject(int fingerId, Vector2 position, TouchPhase phase);
     void InjectMouseButton(int button, bool down, Vector2 position);
     void InjectMouseMove(Vector2 position);
+    void InjectText(TextEvent event);
     // Applies queued events: each finger changes phase at most once per frame (a Began and an
-    // Ended injected for the same frame show on two frames), moves are merged.
+    // Ended injected for the same frame show on two frames), moves are merged. Text events
+    // injected since the last frame become this frame's, in the order they came.
     void BeginFrame();
     void Clear();
 
     const std::vector<Touch>& touches() const { return m_touches; }
+    const std::vector<TextEvent>& textEvents() const { return m_textEvents; }
     Vector2 mousePosition() const { return m_mousePosition; }
     bool MouseHeld() const;
     bool MouseDown() const;
@@ -44,6 +56,8 @@ private:
     std::vector<Event> m_deferred;
     std::vector<int> m_blocked;
     std::vector<Touch> m_touches;
+    std::vector<TextEvent> m_textQueue;
+    std::vector<TextEvent> m_textEvents;
     Vector2 m_mousePosition;
     bool m_mouseHeld = false;  // injected mouse button 0 state
 };
@@ -64,6 +78,14 @@ public:
     static void InjectTap(float x, float y, int fingerId = 0);
     static void InjectMouseButton(int button, bool down, float x, float y);
     static void InjectMouseMove(float x, float y);
+
+    // Keyboard entry of this frame, in order (empty on most frames).
+    static const std::vector<TextEvent>& textEvents();
+    // The text typed this frame, joined (without the keys).
+    static std::string inputString();
+    static void InjectText(const std::string& utf8);
+    static void InjectBackspace();
+    static void InjectEnter();
 };
 
 }  // namespace engine

@@ -115,6 +115,16 @@ void EventPump::Handle(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_TEXTINPUT:
+            if (onText && e.text.text[0] != '\0') onText(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (!onTextKey) break;
+            if (e.key.keysym.sym == SDLK_BACKSPACE)
+                onTextKey(kKeyBackspace);
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                onTextKey(kKeyEnter);
+            break;
         default: break;
     }
 }

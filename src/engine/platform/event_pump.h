@@ -1,6 +1,7 @@
 #pragma once
 // Turns SDL events into the game's notices: touches in logical screen
-// coordinates (origin bottom-left), quit, focus and pause.
+// coordinates (origin bottom-left), quit, focus and pause, and keyboard entry
+// for text fields (typed text, backspace, enter).
 // The left mouse button is finger 0; real fingers get ids from 1 up.
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@ union SDL_Event;
 namespace engine {
 
 enum PumpTouchPhase { kTouchBegan = 0, kTouchMoved = 1, kTouchStationary = 2, kTouchEnded = 3, kTouchCanceled = 4 };
+enum PumpTextKey { kKeyBackspace = 1, kKeyEnter = 2 };
 
 class EventPump {
 public:
@@ -21,6 +23,10 @@ public:
     std::function<void()> onQuit;
     std::function<void(bool hasFocus)> onFocus;
     std::function<void(bool paused)> onPause;
+    // Typed text (UTF-8) while text entry is on, and the backspace and enter keys (held keys
+    // repeat).
+    std::function<void(const char* utf8)> onText;
+    std::function<void(int key)> onTextKey;
 
     // Window coordinates (top-left origin) to logical screen coordinates. Set by
     // WindowDisplay::Attach; the default passes coordinates through with y kept.

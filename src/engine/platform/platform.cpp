@@ -126,4 +126,23 @@ bool OpenURL(const std::string& url) {
     return true;
 }
 
+namespace {
+bool& TextInputState() {
+    static bool active = false;
+    return active;
+}
+}  // namespace
+
+void StartTextInput() {
+    TextInputState() = true;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+void StopTextInput() {
+    TextInputState() = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
+bool IsTextInputActive() { return TextInputState(); }
+
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Services of the host system: where data lives, the user's language,
-// opening web addresses.
+// opening web addresses, switching keyboard text entry on and off.
 #include <functional>
 #include <string>
 
@@ -28,5 +28,12 @@ bool OpenURL(const std::string& url);
 // Replaces the browser hand-over (tests and headless runs record instead).
 // An empty function restores the system's.
 void SetOpenURLHandler(std::function<bool(const std::string&)> handler);
+
+// Keyboard text entry (the on-screen keyboard on touch devices): text fields switch it on
+// while they have focus and off when they lose it. The state is kept also without a window
+// (headless runs and tests); the window's text entry follows it once video is up.
+void StartTextInput();
+void StopTextInput();
+bool IsTextInputActive();
 
 }  // namespace engine

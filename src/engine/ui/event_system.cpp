@@ -40,7 +40,7 @@ void EventSystem::OnEnable() {
     Engine& engine = Engine::Current();
     m_hookEngine = engine.id();
     Handle<EventSystem> self(this);
-    m_hookId = engine.hooks().input.Add([self]() {
+    m_hookId = engine.hooks().pointerEvents.Add([self]() {
         EventSystem* es = self.get();
         if (es && es->isActiveAndEnabled() && EventSystem::current() == es) es->Process();
     });
@@ -48,7 +48,7 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
     Engine& engine = Engine::Current();
-    if (m_hookId && engine.id() == m_hookEngine) engine.hooks().input.Remove(m_hookId);
+    if (m_hookId && engine.id() == m_hookEngine) engine.hooks().pointerEvents.Remove(m_hookId);
     m_hookId = 0;
     // Let go of every pointer as if the fingers were lifted off.
     for (auto& p : m_pointers) Release(p, true);
@@ -60,6 +60,18 @@ const PointerEventData* EventSystem::pointer(int fingerId) const {
     for (const auto& p : m_pointers)
         if (p.pointerId == fingerId) return &p;
     return nullptr;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* selected) {
+    // A handler that selects something else while the change is under way is ignored.
+    if (m_selecting || m_selected.get() == selected) return;
+    m_selecting = true;
+    GameObject* old = m_selected.get();
+    m_selected = selected;
+    if (old) events::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+    if (selected && m_selected.get() == selected)
+        events::Execute<ISelectHandler>(selected, [](ISelectHandler& h) { h.OnSelect(); });
+    m_selecting = false;
 }
 
 void EventSystem::Process() {
@@ -141,6 +153,7 @@ void EventSystem::ProcessTouch(int fingerId, Vector2 position, int phase) {
         p.dragging = false;
         p.useDragThreshold = true;
         p.pointerPressRaycast = p.pointerCurrentRaycast;
+        if (m_selected && events::GetEventHandler<ISelectHandler>(over) != m_selected.get()) SetSelectedGameObject(nullptr);
         if (p.pointerEnter.get() != over || p.hovered.empty()) ExitAndEnter(p, over);
         GameObject* pressed =
             events::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });

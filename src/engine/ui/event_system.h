@@ -13,11 +13,12 @@
 // object the pressed object gets its PointerUp at that moment. Ended -> PointerUp to the pressed
 // object, PointerClick when the finger lifts over the same click handler it pressed and no drag
 // began, Drop on the object under the finger when dragging, EndDrag, then exit everything
-// entered. Canceled -> like Ended without click or drop.
+// entered. Canceled -> like Ended without click or drop. A press away from the selected object
+// (see SetSelectedGameObject) first clears the selection.
 //
-// The event system runs in the engine's input hook. That hook comes before the frame's touches
-// are updated, so it works on the touches as the previous frame saw them: events arrive one frame
-// after Input shows the touch, and every touch state is seen exactly once.
+// The event system runs in the engine's pointer-events hook, right after the frame's touches
+// are refreshed: a touch's events arrive on the frame Input first shows it, before any Update,
+// and every touch state is seen exactly once.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -59,6 +60,10 @@ class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtua
 class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
 class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
 class IDropHandler { public: virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData& e) = 0; };
+// Selection (the object that has keyboard focus, such as a text field): OnSelect when an object
+// becomes the event system's selected object, OnDeselect when it stops being it.
+class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
+class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
 
 // Sending events to objects.
 namespace events {
@@ -85,13 +90,19 @@ public:
     float dragThreshold() const { return m_dragThreshold; }
     void SetDragThreshold(float px) { m_dragThreshold = px; }
 
-    // Reads the current touches and sends the events (the input hook calls it every frame).
+    // Reads the current touches and sends the events (the pointer-events hook calls it every frame).
     void Process();
     // The hit test (see UISystem::Raycast).
     void RaycastAll(Vector2 screenPos, std::vector<RaycastResult>& out) const { UISystem::Raycast(screenPos, out); }
     bool IsPointerOverUI(Vector2 screenPos) const { return UISystem::IsPointerOverUI(screenPos); }
     // The pointer data of a finger being tracked, or null.
     const PointerEventData* pointer(int fingerId) const;
+
+    // The selected object (null when none or destroyed). Setting it sends OnDeselect to the old
+    // one's handlers, then OnSelect to the new one's. A press on anything that is not the
+    // selected object's select handler clears the selection before the press's own events.
+    GameObject* currentSelectedGameObject() const { return m_selected.get(); }
+    void SetSelectedGameObject(GameObject* selected);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -101,6 +112,8 @@ private:
     void Release(PointerEventData& p, bool canceled);
     void ExitAndEnter(PointerEventData& p, GameObject* newEnter);
     std::vector<PointerEventData> m_pointers;
+    Handle<GameObject> m_selected;
+    bool m_selecting = false;
     std::vector<RaycastResult> m_hits;
     int m_hookId = 0;
     std::uint64_t m_hookEngine = 0;

@@ -1,8 +1,10 @@
 #include "engine/ui/ui_components.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -23,6 +25,8 @@ void RegisterComponents() {
         ComponentRegistry::Register<Selectable>("Selectable");
         ComponentRegistry::Register<Toggle>("Toggle");
         ComponentRegistry::Register<Slider>("Slider");
+        ComponentRegistry::Register<Dropdown>("Dropdown");
+        ComponentRegistry::Register<InputField>("InputField");
         ComponentRegistry::Register<ScrollRect>("ScrollRect");
         ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
         ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");

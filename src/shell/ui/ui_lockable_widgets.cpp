@@ -1,5 +1,35 @@
 #include "shell/ui/ui_lockable_widgets.h"
 
+void UIDropDown::DeclareFields(engine::FieldList& f) {
+    engine::ui::Dropdown::DeclareFields(f);
+    f.Add("m_ReactionController", &UIDropDown::m_ReactionController);
+}
+
+void UIDropDown::Lock() {
+    SetEnabled(false);
+    m_IsLocked = true;
+}
+
+void UIDropDown::Unlock() {
+    SetEnabled(true);
+    m_IsLocked = false;
+}
+
+void UIInputField::DeclareFields(engine::FieldList& f) {
+    engine::ui::InputField::DeclareFields(f);
+    f.Add("m_ReactionController", &UIInputField::m_ReactionController);
+}
+
+void UIInputField::Lock() {
+    SetEnabled(false);
+    m_IsLocked = true;
+}
+
+void UIInputField::Unlock() {
+    SetEnabled(true);
+    m_IsLocked = false;
+}
+
 void UIScrollRect::DeclareFields(engine::FieldList& f) {
     engine::ui::ScrollRect::DeclareFields(f);
     f.Add("m_ReactionController", &UIScrollRect::m_ReactionController);

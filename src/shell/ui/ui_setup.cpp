@@ -35,6 +35,8 @@ void RegisterUIWidgets() {
     ComponentRegistry::Register<CountingPanel>("CountingPanel");
     ComponentRegistry::Register<GaugePanel>("GaugePanel");
     ComponentRegistry::Register<IconPanel>("IconPanel");
+    ComponentRegistry::Register<UIDropDown>("UIDropDown");
+    ComponentRegistry::Register<UIInputField>("UIInputField");
     ComponentRegistry::Register<UIScrollRect>("UIScrollRect");
     ComponentRegistry::Register<UISlider>("UISlider");
     ComponentRegistry::Register<UIToggle>("UIToggle");
