@@ -47,6 +47,7 @@ public:
 
 void Hook(Engine& e) {
     e.hooks().input.Add([] { g_log.push_back("input"); });
+    e.hooks().pointerEvents.Add([] { g_log.push_back("pointer"); });
     e.hooks().physicsStep.Add([](float dt) { g_log.push_back("physics(" + std::to_string(dt).substr(0, 4) + ")"); });
     e.hooks().physicsEvents.Add([] { g_log.push_back("contacts"); });
     e.hooks().tweens.Add([] { g_log.push_back("tweens"); });
@@ -67,7 +68,7 @@ TEST(CoreFrame, PassesAndHooksRunInTheDocumentedOrder) {
     GameObject::Create("d")->AddComponent<SelfDestroyer>();
     engine.Frame();
     // 0.05 s of frame time: two fixed steps of 0.02 s, 0.01 s carried over.
-    EXPECT_EQ(g_log, (std::vector<std::string>{"input", "Start", "Fixed(0.02)", "physics(0.02)", "contacts",
+    EXPECT_EQ(g_log, (std::vector<std::string>{"input", "pointer", "Start", "Fixed(0.02)", "physics(0.02)", "contacts",
                                                "Fixed(0.02)", "physics(0.02)", "contacts", "Update", "routine",
                                                "tweens", "Late", "render", "eof", "destroyed"}));
     g_log.clear();
