@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datastore/db_model.h"
+#include "engine/resources/resource_store.h"
 #include "engine/storage/stored_settings.h"
 #include "models/ad_model.h"
 #include "models/app_model.h"
@@ -99,17 +100,20 @@ TEST_F(TitleFlow, TapsBeforeReadyDoNothingAndFiveFlashesAskForHomeOnce) {
     EXPECT_FALSE(panel().seqTextReady().IsPlaying());
 
     // Five flashes: the text alpha turns 1 then 0 five times in half a second.
-    int rises = 0;
+    // The first flash began during the frames of the touch; count it when it is still on.
     float last = TouchTextAlpha();
-    Tap();  // a second touch during the flashes changes nothing
+    int rises = last > 0.5f ? 1 : 0;
     for (int i = 0; i < 40 && presenter().homeRequests() == 0; ++i) {
+        // A second touch during the flashes changes nothing.
+        if (i == 3) engine::Input::InjectTouch(320, 568, engine::TouchPhase::Began, 0);
+        if (i == 5) engine::Input::InjectTouch(320, 568, engine::TouchPhase::Ended, 0);
         Frames(1);
         const float a = TouchTextAlpha();
         if (a > 0.5f && last < 0.5f) ++rises;
         last = a;
     }
-    EXPECT_GE(rises, 4);  // the first rise may fall in the frames of the touch itself
-    EXPECT_LE(rises, 5);
+    EXPECT_EQ(rises, TitleScreenPanel::TweenFlashCount);
+    EXPECT_LT(TouchTextAlpha(), 0.5f) << "the flashes end dark";
     EXPECT_EQ(presenter().homeRequests(), 1);
     Tap();
     Frames(5);
@@ -195,6 +199,7 @@ TEST_F(TitleFlow, DeniedTrackingClearsBothFlagsInMemoryOnly) {
 
 TEST_F(TitleFlow, UserWithoutLocalTokenGetsOneAndIsSaved) {
     // A save whose user has lost its local token.
+    DBModel::Instance().StepMasterLoadingToEnd();
     AppModel::Instance().StartupDB();
     DBTUser user = UserModel::Instance().GetUser();
     user.local_token = "";
@@ -204,7 +209,7 @@ TEST_F(TitleFlow, UserWithoutLocalTokenGetsOneAndIsSaved) {
 
     Boot();
     ASSERT_TRUE(RunUntilReady());
-    const std::string token = UserModel::Instance().GetUser().local_token;
+    const std::string token = UserModel::Instance().GetUser().local_token.value_or("");
     EXPECT_EQ(token.size(), 32u);
     EXPECT_EQ(UserModel::Instance().GetUser().nickname, user.nickname) << "the stored user was loaded";
 
@@ -258,6 +263,6 @@ TEST_F(TitleFlow, FirstRunCreatesAndSavesAUserBeforeTheTouchText) {
     const size_t first = log.find("Save local db");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(log.find("Save local db", first + 1), std::string::npos) << "logged once";
-    EXPECT_EQ(UserModel::Instance().GetUser().local_token.size(), 32u);
-    EXPECT_EQ(UserModel::Instance().GetUser().nickname.rfind("player", 0), 0u);
+    EXPECT_EQ(UserModel::Instance().GetUser().local_token.value_or("").size(), 32u);
+    EXPECT_EQ(UserModel::Instance().GetUser().nickname.value_or("").rfind("player", 0), 0u);
 }

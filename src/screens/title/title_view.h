@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "screens/title/logo_splash_panel.h"
 #include "screens/title/title_screen_panel.h"
+#include "shell/app_res.h"
 #include "shell/ui/ui_base_view.h"
 
 class TitleView : public UIBaseView {
