@@ -1202,14 +1202,17 @@ def d_title_bg(cv, e):
                           cell * 0.07, shade(soil, 0.18))
         cv.rrect(x, top - cell * 0.05, cell, cell * 0.28, cell * 0.1, grass)
         cv.rrect(x, top + cell * 0.17, cell, cell * 0.08, 0, grass_dark)
-    # Floating blocks with coins above them.
-    for (bx, by) in ((1.5, 4.6), (4.2, 5.4), (6.6, 6.6)):
+    # A trail of coins over the steps, where a jump would carry the runner.
+    for (bx, by) in ((1.6, 1.5), (2.5, 2.3), (3.4, 2.6), (4.3, 2.4), (5.5, 3.3), (6.5, 3.6)):
         x, y = bx * cell, ground - by * cell
-        cv.rrect(x - 2, y - 2, cell + 4, cell + 4, cell * 0.16, OUT)
-        cv.rrect(x, y, cell, cell, cell * 0.14, hex_color("#f4a261"))
-        cv.rrect(x, y, cell, cell * 0.74, cell * 0.14, hex_color("#ffc36b"))
-        cv.circle(x + cell / 2, y - cell * 0.55, cell * 0.22, OUT)
-        cv.circle(x + cell / 2, y - cell * 0.55, cell * 0.17, hex_color("#ffd23f"))
+        cv.circle(x, y, cell * 0.2, OUT)
+        cv.circle(x, y, cell * 0.15, hex_color("#ffd23f"))
+        cv.ellipse(x - cell * 0.04, y - cell * 0.05, cell * 0.05, cell * 0.08, with_alpha(WHITE, 0.7))
+    # One block floating where the logo leaves the sky free.
+    x, y = 0.6 * cell, ground - 3.9 * cell
+    cv.rrect(x - 2, y - 2, cell + 4, cell + 4, cell * 0.16, OUT)
+    cv.rrect(x, y, cell, cell, cell * 0.14, hex_color("#f4a261"))
+    cv.rrect(x, y, cell, cell * 0.74, cell * 0.14, hex_color("#ffc36b"))
     # Darken toward the bottom so light text stays readable there.
     cv.rrect(0, H * 0.72, W, H * 0.28, 0, Gradient((0, H * 0.72), (0, H), (0, 0, 0, 0.0),
                                                    (0.08, 0.04, 0.02, 0.55)))

@@ -218,21 +218,23 @@ TEST_F(TitleInProcess, TapBeforeTheEndOfLoadingDoesNothingAndOneAfterAsksForHome
     for (int frame : {60, 183, 300, 310, 500}) options.taps.push_back({320, 700, frame});
     GameRunner runner(options);
     runner.Start();
-    int requestsAt400 = -1;
+    int requestsAt480 = -1;
     bool sawSwitch = false;
     while (runner.Step()) {
         if (!TitlePresenter::ExistInstance()) continue;
         TitlePresenter& p = *TitlePresenter::Instance();
-        if (runner.framesRun() == 299) EXPECT_EQ(p.homeRequests(), 0) << "touches before the ready screen";
+        if (runner.framesRun() == 299) {
+            EXPECT_EQ(p.homeRequests(), 0) << "touches before the ready screen";
+        }
         if (SceneLoader::ExistInstance() && SceneLoader::Instance()->IsLoading()) sawSwitch = true;
         if (runner.framesRun() == 480) {
-            requestsAt400 = p.homeRequests();
+            requestsAt480 = p.homeRequests();
             EXPECT_FALSE(p.titleView->IsLocked()) << "the undone switch gave the touch back";
             EXPECT_TRUE(p.titleView->pnlTitleScreen->seqTextReady().IsPlaying());
         }
     }
     EXPECT_TRUE(sawSwitch);
-    EXPECT_EQ(requestsAt400, 1);
+    EXPECT_EQ(requestsAt480, 1);
     ASSERT_TRUE(TitlePresenter::ExistInstance());
     EXPECT_EQ(TitlePresenter::Instance()->homeRequests(), 2) << "the later touch tried again";
     runner.Finish();
