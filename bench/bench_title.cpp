@@ -55,7 +55,9 @@ void BM_TitleBootToReady(benchmark::State& state) {
         GameRunner runner(options);
         const double t0 = NowMs();
         runner.Start();
+        const double startMs = NowMs() - t0;
         double splashMs = 0;
+        double firstFramesMs = 0;  // up to the splash's start: the title's own start-up
         bool ready = false;
         for (;;) {
             bool inSplash = false;
@@ -69,12 +71,15 @@ void BM_TitleBootToReady(benchmark::State& state) {
             const double before = NowMs();
             if (!runner.Step()) break;
             if (inSplash) splashMs += NowMs() - before;
+            else if (splashMs == 0) firstFramesMs += NowMs() - before;
         }
         const double total = NowMs() - t0;
         state.SetIterationTime((total - splashMs) / 1000.0);
         state.counters["ready_ms"] = total - splashMs;
         state.counters["splash_ms"] = splashMs;
         state.counters["total_ms"] = total;
+        state.counters["runner_start_ms"] = startMs;
+        state.counters["title_start_ms"] = firstFramesMs;
         state.counters["frames"] = runner.framesRun();
         if (!ready) state.SkipWithError("the title never became ready");
         runner.Finish();
