@@ -44,8 +44,8 @@ def sprite_size(deck, entry):
 
 def draw_sprite(deck, entry):
     w, h = sprite_size(deck, entry)
-    ss = deck.get("ss", 4)
-    unit = 1.0 if deck.get("unit") == "pixel" else float(w)
+    ss = entry.get("ss", deck.get("ss", 4))
+    unit = 1.0 if entry.get("unit", deck.get("unit")) == "pixel" else float(w)
     cv = Canvas(w, h, ss, unit)
     draw = DRAWERS.get(entry["draw"])
     if draw is None:

@@ -1078,5 +1078,152 @@ def d_emoji(cv, e):
     glyph(cv, g, c, 0.5, 0.5, 1.0)
 
 
+# ------------------------------------------------------------ title screen
+
+# 5 x 7 block letters of the title logo; "#" is one block.
+BLOCK_FONT = {
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "C": [".####", "#....", "#....", "#....", "#....", "#....", ".####"],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "N": ["#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"],
+}
+
+
+def block_cells(word, x, y, s, gap):
+    """The top-left corners (and rows) of the blocks of a word of block letters."""
+    cells = []
+    for ch in word:
+        rows = BLOCK_FONT[ch]
+        for j, line in enumerate(rows):
+            for i, c in enumerate(line):
+                if c == "#":
+                    cells.append((x + i * s, y + j * s, j))
+        x += (len(rows[0]) + gap) * s
+    return cells
+
+
+def block_word(cv, word, x, y, s, gap, top0, top1, side):
+    """A word of bevelled blocks joined by one dark outline; the top colour runs from top0
+    (first row) to top1 (last row)."""
+    cells = block_cells(word, x, y, s, gap)
+    ow = s * 0.16
+    for (cx, cy, _) in cells:
+        cv.rrect(cx - ow, cy - ow + s * 0.08, s + 2 * ow, s + 2 * ow, s * 0.3, with_alpha(OUT, 0.35))
+    for (cx, cy, _) in cells:
+        cv.rrect(cx - ow, cy - ow, s + 2 * ow, s + 2 * ow, s * 0.3, OUT)
+    for (cx, cy, row) in cells:
+        t = row / 6.0
+        k = s * 0.92
+        ox = (s - k) / 2
+        cv.rrect(cx + ox, cy + ox, k, k, k * 0.2, shade(side, -0.1 * t))
+        cv.rrect(cx + ox, cy + ox, k, k * 0.76, k * 0.2, mix(top0, top1, t))
+        cv.rrect(cx + ox + k * 0.14, cy + ox + k * 0.12, k * 0.4, k * 0.16, k * 0.08,
+                 with_alpha(WHITE, 0.55))
+
+
+def d_title_logo(cv, e):
+    """The game's name in bevelled blocks: BLOCK over RUN, with speed lines."""
+    W = cv.w / cv.unit
+    s1 = e.get("cell", 18)
+    w1 = (5 * 5 + 4) * s1
+    x1 = (W - w1) / 2
+    block_word(cv, "BLOCK", x1, 8, s1, 1, "#ffe066", "#ff9f1c", "#c8581a")
+    s2 = s1 * 1.2
+    w2 = (3 * 5 + 2) * s2
+    x2 = (W - w2) / 2 + s2 * 0.9
+    y2 = 8 + 7 * s1 + 16
+    for k, (yy, ln) in enumerate(((1.5, 2.8), (3.5, 3.6), (5.5, 2.4))):
+        cv.line(x2 - s2 * (ln + 0.7), y2 + yy * s2, x2 - s2 * 0.8, y2 + yy * s2, s2 * 0.5, OUT)
+        cv.line(x2 - s2 * (ln + 0.7), y2 + yy * s2, x2 - s2 * 0.8, y2 + yy * s2, s2 * 0.3,
+                hex_color("#fff4d6"))
+    block_word(cv, "RUN", x2, y2, s2, 1, "#ff7b7b", "#e63946", "#8f1d28")
+
+
+def d_studio_logo(cv, e):
+    """The maker's mark: three rising blocks and a spark inside a ring."""
+    teal, coral, ink = hex_color("#1f9e9a"), hex_color("#ff7a59"), hex_color("#24303f")
+    cv.ring(0.5, 0.5, 0.47, 0.41, ink)
+    cv.circle(0.5, 0.5, 0.40, hex_color("#fbf7ef"))
+    base = 0.70
+    for (x, h), c in zip(((0.25, 0.16), (0.41, 0.27), (0.57, 0.38)),
+                         (teal, hex_color("#f4b942"), coral)):
+        cv.rrect(x, base - h, 0.15, h, 0.035, ink)
+        cv.rrect(x + 0.02, base - h + 0.02, 0.11, h - 0.04, 0.025, c)
+    cv.poly(star_pts(0.70, 0.27, 0.075, 0.03, 4, -90.0), coral)
+    cv.rrect(0.22, base + 0.025, 0.56, 0.035, 0.017, ink)
+
+
+def d_title_bg(cv, e):
+    """The title's backdrop: a morning sky over hills and a block-built ground."""
+    W, H = cv.w / cv.unit, cv.h / cv.unit
+    rng = random.Random(e.get("seed", 7))
+    cv.rrect(0, 0, W, H, 0, Gradient((0, 0), (0, H * 0.62), "#3fa9e6", "#c9efff"))
+    cv.circle(W * 0.78, H * 0.14, W * 0.16, with_alpha("#fff6c8", 0.25))
+    cv.circle(W * 0.78, H * 0.14, W * 0.09, hex_color("#fff3b0"))
+    for _ in range(5):
+        x, y = rng.uniform(-20, W), rng.uniform(H * 0.06, H * 0.4)
+        sc = rng.uniform(0.7, 1.3)
+        for k in range(4):
+            cv.ellipse(x + (k - 1.5) * 20 * sc, y + (0 if k in (1, 2) else 6 * sc),
+                       24 * sc, 12 * sc, with_alpha(WHITE, 0.8))
+
+    def hills(base, amp, color, freq, phase):
+        pts = [(0, H)]
+        for i in range(49):
+            x = W * i / 48
+            y = base + amp * math.sin(freq * x / W * 2 * math.pi + phase) \
+                + amp * 0.35 * math.sin(freq * 2.7 * x / W * 2 * math.pi + phase * 1.3)
+            pts.append((x, y))
+        pts.append((W, H))
+        cv.poly(pts, color)
+
+    hills(H * 0.56, H * 0.035, hex_color("#8ccf8a"), 1.3, 0.8)
+    hills(H * 0.62, H * 0.03, hex_color("#5fb36a"), 2.1, 2.4)
+
+    cell = W / 9.0
+    ground = H * 0.68
+    soil, soil_dark = hex_color("#6b4630"), hex_color("#4e3222")
+    grass, grass_dark = hex_color("#67c23a"), hex_color("#3e8e2a")
+    # Steps of blocks rising to the right, as a run would climb them.
+    heights = [0, 0, 1, 1, 0, 2, 2, 1, 3]
+    for i, hgt in enumerate(heights):
+        x = i * cell
+        top = ground - hgt * cell
+        cv.rrect(x, top, cell, H - top, 0, soil)
+        for j in range(int((H - top) / cell) + 1):
+            y = top + j * cell
+            cv.rrect_frame(x + 1, y + 1, cell - 2, cell - 2, cell * 0.12, 2.5, soil_dark)
+            if rng.random() < 0.25:
+                cv.circle(x + cell * rng.uniform(0.3, 0.7), y + cell * rng.uniform(0.3, 0.7),
+                          cell * 0.07, shade(soil, 0.18))
+        cv.rrect(x, top - cell * 0.05, cell, cell * 0.28, cell * 0.1, grass)
+        cv.rrect(x, top + cell * 0.17, cell, cell * 0.08, 0, grass_dark)
+    # A trail of coins over the steps, where a jump would carry the runner.
+    for (bx, by) in ((1.6, 1.5), (2.5, 2.3), (3.4, 2.6), (4.3, 2.4), (5.5, 3.3), (6.5, 3.6)):
+        x, y = bx * cell, ground - by * cell
+        cv.circle(x, y, cell * 0.2, OUT)
+        cv.circle(x, y, cell * 0.15, hex_color("#ffd23f"))
+        cv.ellipse(x - cell * 0.04, y - cell * 0.05, cell * 0.05, cell * 0.08, with_alpha(WHITE, 0.7))
+    # One block floating where the logo leaves the sky free.
+    x, y = 0.6 * cell, ground - 3.9 * cell
+    cv.rrect(x - 2, y - 2, cell + 4, cell + 4, cell * 0.16, OUT)
+    cv.rrect(x, y, cell, cell, cell * 0.14, hex_color("#f4a261"))
+    cv.rrect(x, y, cell, cell * 0.74, cell * 0.14, hex_color("#ffc36b"))
+    # Darken toward the bottom so light text stays readable there.
+    cv.rrect(0, H * 0.72, W, H * 0.28, 0, Gradient((0, H * 0.72), (0, H), (0, 0, 0, 0.0),
+                                                   (0.08, 0.04, 0.02, 0.55)))
+
+
+def d_loading_dot(cv, e):
+    c = col(e, "color", "#ffffff")
+    cv.circle(0.5, 0.52, 0.44, with_alpha(OUT, 0.45))
+    cv.circle(0.5, 0.5, 0.38, c)
+    cv.circle(0.42, 0.4, 0.12, with_alpha(WHITE, 0.7))
+
+
 DRAWERS = {name[2:]: fn for name, fn in globals().items()
            if name.startswith("d_") and callable(fn)}

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/test_card.h"
+#include "screens/title/title_scene.h"
 #include "app/window_events.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
@@ -85,7 +86,7 @@ std::optional<ScheduledTap> ParseTap(const std::string& text, std::string* error
 }
 
 GameRunner::GameRunner(RunnerOptions options) : m_options(std::move(options)) {
-    m_firstScene = m_options.firstScene.empty() ? TestCard::SceneName : m_options.firstScene;
+    m_firstScene = m_options.firstScene.empty() ? TitleScene::SceneName : m_options.firstScene;
 }
 
 GameRunner::~GameRunner() { Shutdown(); }
@@ -225,7 +226,8 @@ void GameRunner::InstallSystems() {
 }
 
 void GameRunner::LoadFirstScene() {
-    if (m_firstScene == TestCard::SceneName) TestCard::RegisterScene(m_audio.get());
+    TitleScene::RegisterScene();
+    TestCard::RegisterScene(m_audio.get());
     m_sceneLoad = engine::SceneManager::LoadSceneAdditiveAsync(m_firstScene);
     CheckSceneLoad();
 }

@@ -44,7 +44,7 @@ struct RunnerOptions {
     int frames = -1;              // -1: until the window closes
     std::vector<ScheduledTap> taps;
     std::string screenshot;       // empty: none
-    std::string firstScene;       // empty: the test card
+    std::string firstScene;       // empty: the title ("Title"); "TestCard" for the test card
 };
 
 // A failure at start-up or at the end of a run, with the exit status it calls for.

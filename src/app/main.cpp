@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
             std::string error;
             return ParseTap(s, &error) ? std::string() : error;
         });
+    app.add_option("--scene", options.firstScene, "the first scene: Title (the default) or TestCard")
+        ->type_name("NAME")
+        ->check([](const std::string& s) { return s.empty() ? std::string("needs a scene name") : std::string(); });
     app.add_option("--screenshot", options.screenshot, "write the last frame as PNG before quitting")
         ->type_name("FILE")
         ->check([](const std::string& s) { return s.empty() ? std::string("needs a file name") : std::string(); });

@@ -79,6 +79,9 @@ public:
         return this;
     }
 
+    // The enciphered resource this table is read from ("Database/encmaster/dbm_enemy").
+    std::string EncryptedResourcePath() const { return std::string(EncDBMPath) + TableFileName(); }
+
     // Imports a JSON array of records. The table is replaced only when the whole
     // array decoded and every key is unique; otherwise it throws and the cache
     // keeps its former content.

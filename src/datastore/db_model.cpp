@@ -41,35 +41,46 @@ void DBModel::OnInit() {
 
 // ---- master load ------------------------------------------------------------------
 
-void DBModel::ImportMaster(int index, const std::string& key) {
+template <class Visit>
+void DBModel::VisitMaster(int index, Visit&& visit) {
     switch (index) {
-        case 0: m_DBMQuestCache.DecryptImport(key); break;
-        case 1: m_DBMLoginBonusCache.DecryptImport(key); break;
-        case 2: m_DBMLoginBonusDetailCache.DecryptImport(key); break;
-        case 3: m_DBMEquipmentCache.DecryptImport(key); break;
-        case 4: m_DBMEquipCostCache.DecryptImport(key); break;
-        case 5: m_DBMEnchantCache.DecryptImport(key); break;
-        case 6: m_DBMItemCache.DecryptImport(key); break;
-        case 7: m_DBMMaterialCache.DecryptImport(key); break;
-        case 8: m_DBMAreaCache.DecryptImport(key); break;
-        case 9: m_DBMAreaEnemyCache.DecryptImport(key); break;
-        case 10: m_DBMAreaDropCache.DecryptImport(key); break;
-        case 11: m_DBMEnemyCache.DecryptImport(key); break;
-        case 12: m_DBMEnemyDropCache.DecryptImport(key); break;
-        case 13: m_DBMSkillCache.DecryptImport(key); break;
-        case 14: m_DBMTimeBonusCache.DecryptImport(key); break;
-        case 15: m_DBMTimeBonusRewardCache.DecryptImport(key); break;
-        case 16: m_DBMLootBoxCache.DecryptImport(key); break;
-        case 17: m_DBMLootBoxDetailCache.DecryptImport(key); break;
-        case 18: m_DBMPlayerLvCache.DecryptImport(key); break;
-        case 19: m_DBMPurchaseItemCache.DecryptImport(key); break;
-        case 20: m_DBMPresentCache.DecryptImport(key); break;
-        case 21: m_DBMPresentDetailCache.DecryptImport(key); break;
-        case 22: m_DBMCraftCache.DecryptImport(key); break;
-        case 23: m_DBMCraftMaterialCache.DecryptImport(key); break;
-        case 24: m_DBMCostTierCache.DecryptImport(key); break;
+        case 0: visit(m_DBMQuestCache); break;
+        case 1: visit(m_DBMLoginBonusCache); break;
+        case 2: visit(m_DBMLoginBonusDetailCache); break;
+        case 3: visit(m_DBMEquipmentCache); break;
+        case 4: visit(m_DBMEquipCostCache); break;
+        case 5: visit(m_DBMEnchantCache); break;
+        case 6: visit(m_DBMItemCache); break;
+        case 7: visit(m_DBMMaterialCache); break;
+        case 8: visit(m_DBMAreaCache); break;
+        case 9: visit(m_DBMAreaEnemyCache); break;
+        case 10: visit(m_DBMAreaDropCache); break;
+        case 11: visit(m_DBMEnemyCache); break;
+        case 12: visit(m_DBMEnemyDropCache); break;
+        case 13: visit(m_DBMSkillCache); break;
+        case 14: visit(m_DBMTimeBonusCache); break;
+        case 15: visit(m_DBMTimeBonusRewardCache); break;
+        case 16: visit(m_DBMLootBoxCache); break;
+        case 17: visit(m_DBMLootBoxDetailCache); break;
+        case 18: visit(m_DBMPlayerLvCache); break;
+        case 19: visit(m_DBMPurchaseItemCache); break;
+        case 20: visit(m_DBMPresentCache); break;
+        case 21: visit(m_DBMPresentDetailCache); break;
+        case 22: visit(m_DBMCraftCache); break;
+        case 23: visit(m_DBMCraftMaterialCache); break;
+        case 24: visit(m_DBMCostTierCache); break;
         default: throw std::logic_error("no master table at index " + std::to_string(index));
     }
+}
+
+void DBModel::ImportMaster(int index, const std::string& key) {
+    VisitMaster(index, [&key](auto& cache) { cache.DecryptImport(key); });
+}
+
+std::string DBModel::MasterResourceName(int index) {
+    std::string name;
+    VisitMaster(index, [&name](auto& cache) { name = cache.EncryptedResourcePath(); });
+    return name;
 }
 
 bool DBModel::MasterLoading::MoveNext() {
@@ -90,10 +101,12 @@ bool DBModel::MasterLoading::MoveNext() {
     }
     const int first = m_Step * kTablesPerStep;
     ++m_Step;
+    int index = first;
     try {
-        for (int i = first; i < first + kTablesPerStep && i < kMasterTableCount; ++i) m_Owner->ImportMaster(i, m_Key);
+        for (; index < first + kTablesPerStep && index < kMasterTableCount; ++index) m_Owner->ImportMaster(index, m_Key);
     } catch (...) {
         // A table that cannot be read ends the load; it cannot be resumed.
+        m_FailedResource = m_Owner->MasterResourceName(index);
         m_Key.clear();
         m_Ended = true;
         throw;

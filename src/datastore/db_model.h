@@ -63,6 +63,9 @@ public:
 
         bool MoveNext();
         bool IsEnded() const { return m_Ended; }
+        // The resource path of the table whose import ended the load ("Database/encmaster/
+        // dbm_enemy"); empty while no import has failed.
+        const std::string& FailedResource() const { return m_FailedResource; }
 
     private:
         friend class DBModel;
@@ -72,6 +75,7 @@ public:
         int m_Step = 0;
         bool m_Ended = false;
         std::string m_Key;
+        std::string m_FailedResource;
     };
 
     // Master caches, in creation order.
@@ -155,6 +159,11 @@ private:
     bool Load(const std::string& path, const std::string& encryptKey);
     // Imports the master table at `index` of the load order (the accessor order).
     void ImportMaster(int index, const std::string& key);
+    // The resource path of the master table at `index` of the load order.
+    std::string MasterResourceName(int index);
+    // Calls `visit` with the master cache at `index` of the load order.
+    template <class Visit>
+    void VisitMaster(int index, Visit&& visit);
     // Moves an unreadable save file to a dated name beside it; logs where it went.
     static void MoveAside(const std::string& file);
 

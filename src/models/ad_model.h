@@ -86,7 +86,12 @@ public:
     using OnCompleteCallback = std::function<void(int)>;
     static constexpr const char* DLL_NAME = "__Internal";
 
-    static int GetTrackingAuthorizationStatus() { return static_cast<int>(Status::NoCompatible); }
+    static int GetTrackingAuthorizationStatus() {
+        return s_StatusSource() ? s_StatusSource()() : static_cast<int>(Status::NoCompatible);
+    }
+    // Replaces where the status comes from (tests and stand-ins of a platform that has the
+    // query); an empty function restores "not supported".
+    static void SetStatusSource(std::function<int()> source) { s_StatusSource() = std::move(source); }
     static void RequestTrackingAuthorization(OnCompleteCallback onComplete) { s_OnComplete() = std::move(onComplete); }
     // The native completion entry: runs the stored completion once.
     static void OnRequestComplete(int status) {
@@ -97,6 +102,10 @@ public:
     }
 
 private:
+    static std::function<int()>& s_StatusSource() {
+        static std::function<int()> source;
+        return source;
+    }
     static OnCompleteCallback& s_OnComplete() {
         static OnCompleteCallback cb;
         return cb;

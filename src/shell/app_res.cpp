@@ -186,6 +186,7 @@ constexpr const char* kStrNames[] = {
     "tuto_purge",
     "tuto_craft",
     "tuto_ability",
+    "msg_load_error",
 };
 static_assert(std::size(kStrNames) == static_cast<size_t>(AppRes::Str::Count));
 

@@ -205,6 +205,7 @@ public:
         tuto_purge = 176,
         tuto_craft = 177,
         tuto_ability = 178,
+        msg_load_error = 179,
         Count
     };
 

@@ -6,6 +6,7 @@
 #include "engine/debug_log.h"
 #include "engine/platform/platform.h"
 #include "engine/resources/resource_store.h"
+#include "engine/ui/text.h"
 #include "shell/string_extensions.h"
 
 namespace {
@@ -40,11 +41,23 @@ int ValidLanguage(AppRes::Language lang) {
     return i >= 0 && i < static_cast<int>(AppRes::Language::Count) ? i : -1;
 }
 
+// Interface texts draw in the face of the current language (Chinese and Japanese share many
+// characters but not their shapes).
+void UseFaceOf(AppRes::Language lang) {
+    switch (lang) {
+        case AppRes::Language::Japanese: engine::ui::Text::SetDefaultLanguage("ja"); break;
+        case AppRes::Language::ChineseSimplified: engine::ui::Text::SetDefaultLanguage("zh-Hans"); break;
+        case AppRes::Language::ChineseTraditional: engine::ui::Text::SetDefaultLanguage("zh-Hant"); break;
+        default: engine::ui::Text::SetDefaultLanguage("en"); break;
+    }
+}
+
 }  // namespace
 
 AppText::AppText() {
     m_Language = DeviceLanguage();
     LoadString(m_Language);
+    UseFaceOf(m_Language);
 }
 
 void AppText::SetTextLoader(TextLoader loader) { Loader() = std::move(loader); }
@@ -74,6 +87,7 @@ void AppText::language(AppRes::Language lang) {
     if (lang == m_Language || ValidLanguage(lang) < 0) return;
     LoadString(lang);
     m_Language = lang;
+    UseFaceOf(lang);
 }
 
 bool AppText::IsLoaded(AppRes::Language lang) const {

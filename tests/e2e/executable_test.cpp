@@ -51,7 +51,7 @@ int DifferingPixels(const Picture& a, const Picture& b, int cx, int cy, int r) {
 TEST(Executable, HeadlessRunWritesAFullScreenPicture) {
     TempDir dir;
     const std::string png = dir / "out.png";
-    RunResult r = RunBlockrun(Headless(dir, {"--frames", "60", "--screenshot", png}));
+    RunResult r = RunBlockrun(Headless(dir, {"--scene", "TestCard", "--frames", "60", "--screenshot", png}));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(fs::exists(png)) << r.output;
     Picture p = LoadPicture(png);
@@ -88,8 +88,9 @@ TEST(Executable, SameRunsGiveTheSamePictureAndATapMarksWhereItLanded) {
     // (given from the top-left, on frame 10) drew its marker.
     TempDir dir;
     const std::string plain = dir / "plain.png", tapped = dir / "tapped.png";
-    RunResult a = RunBlockrun(Headless(dir, {"--frames", "60", "--screenshot", plain}));
-    RunResult b = RunBlockrun(Headless(dir, {"--frames", "60", "--tap", "500,1020@10", "--screenshot", tapped}));
+    RunResult a = RunBlockrun(Headless(dir, {"--scene", "TestCard", "--frames", "60", "--screenshot", plain}));
+    RunResult b = RunBlockrun(
+        Headless(dir, {"--scene", "TestCard", "--frames", "60", "--tap", "500,1020@10", "--screenshot", tapped}));
     ASSERT_EQ(a.exitCode, 0) << a.output;
     ASSERT_EQ(b.exitCode, 0) << b.output;
     Picture pa = LoadPicture(plain), pb = LoadPicture(tapped);
@@ -147,7 +148,7 @@ TEST(Executable, BadCommandLinesAreRefusedWithAMessage) {
 TEST(Executable, HelpListsTheFlags) {
     RunResult r = RunBlockrun({"--help"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    for (const char* flag : {"--headless", "--data-dir", "--frames", "--tap", "--screenshot"})
+    for (const char* flag : {"--headless", "--data-dir", "--frames", "--tap", "--screenshot", "--scene"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

@@ -66,7 +66,7 @@ TEST_F(AppTextTest, MissingKeysTablesAndOffsetsLogThreeLinesAndGiveEmpty) {
     };
     const Case cases[] = {
         {[] { return AppRes::ToText(Str::tuto_ability); }, "English", "tuto_ability"},
-        {[] { return AppRes::ToText(Str::tuto_ability, 1); }, "English", "179"},  // past the last member
+        {[] { return AppRes::ToText(Str::msg_load_error, 1); }, "English", "180"},  // past the last member
         {[] { return AppText::GetStr("no_such_key"); }, "English", "no_such_key"},
         {[] {
              AppText::Instance().language(Lang::ChineseTraditional);  // no file for it
