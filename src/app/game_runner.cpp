@@ -175,6 +175,7 @@ void GameRunner::OpenDisplay() {
     }
     engine::WindowOptions wo;
     wo.logicalWidth = BaseScreenWidth;
+    wo.forceSoftware = true;
     try {
         m_display = std::make_unique<engine::WindowDisplay>(wo);
     } catch (const std::exception& e) {

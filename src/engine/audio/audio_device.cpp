@@ -62,7 +62,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(bool silent) {
         return std::unique_ptr<AudioDevice>(new AudioDevice(true));
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The game's sounds are all 22050 Hz: mixing at that rate keeps every decoded clip at half the
+    // size it would take at 44100 Hz, with nothing lost.
+    if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         std::fprintf(stderr, "audio: cannot open the audio device (%s); using silent audio\n", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -122,6 +122,9 @@ WindowDisplay::WindowDisplay(const WindowOptions& o) {
     if (!o.forceSoftware) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl_) {
         if (!o.forceSoftware) std::fprintf(stderr, "accelerated renderer unavailable (%s); using software\n", SDL_GetError());
+        // Draw straight into the window's own pixels: without this SDL probes OpenGL to present
+        // the software frame, which maps the whole GL driver into the process.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         software_ = true;
     }
