@@ -311,4 +311,16 @@ TEST_F(SceneRenderCamera, NothingIsDrawnWithoutACameraOrOnceUninstalled) {
     EXPECT_EQ(At(50, 100), kRed);
 }
 
+// A runner's shutdown clears every frame drawer; the next runner in the process installs again.
+TEST_F(SceneRenderCamera, InstallingAgainAfterTheDrawersWereClearedDrawsAgain) {
+    MakeSprite({0, 0, 0}, Color::red());
+    MakeCamera({0, 0, -10});
+    FrameRenderers::Clear();
+    engine.Frame();
+    EXPECT_EQ(At(50, 100), kBlack);
+    RenderSystem::Install();
+    engine.Frame();
+    EXPECT_EQ(At(50, 100), kRed);
+}
+
 }  // namespace

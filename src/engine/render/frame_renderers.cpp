@@ -41,6 +41,11 @@ void FrameRenderers::Remove(int id) {
                   entries.end());
 }
 
+bool FrameRenderers::Contains(int id) {
+    const auto& entries = Entries();
+    return std::any_of(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+}
+
 void FrameRenderers::DrawAll(Renderer& renderer) {
     // Copy so a drawer may add or remove drawers while drawing.
     auto snapshot = Entries();

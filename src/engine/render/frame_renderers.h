@@ -19,6 +19,8 @@ public:
     // Lower orders draw first; equal orders draw in registration order. Returns an id for Remove.
     static int Add(int order, DrawFn fn);
     static void Remove(int id);
+    // Whether the drawer with this id is registered (Clear drops every one).
+    static bool Contains(int id);
     static void DrawAll(Renderer& renderer);
     static void Clear();
 };

@@ -104,7 +104,8 @@ void ClearArea(Renderer& r, const RRect& px, bool full, RColor c) {
 
 void RenderSystem::Install() {
     State& s = S();
-    if (s.drawerId) return;
+    // Installed once; again after FrameRenderers::Clear (a later runner in the same process).
+    if (s.drawerId && FrameRenderers::Contains(s.drawerId)) return;
     s.drawerId = FrameRenderers::Add(FrameRenderers::WorldOrder, [](Renderer& r) { DrawCameras(r); });
 }
 

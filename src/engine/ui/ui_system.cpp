@@ -40,7 +40,7 @@ struct State {
     bool dirty = true;
     int frame = -1;
     std::uint64_t engine = 0;
-    bool installed = false;
+    int drawerId = 0;  // the interface's frame drawer, 0 before InstallRenderer
 };
 
 State& S() {
@@ -203,9 +203,9 @@ void UISystem::Draw(Renderer& renderer) {
 
 void UISystem::InstallRenderer() {
     State& s = S();
-    if (s.installed) return;
-    s.installed = true;
-    FrameRenderers::Add(FrameRenderers::UIOrder, [](Renderer& r) { UISystem::Draw(r); });
+    // Installed once; again after FrameRenderers::Clear (a later runner in the same process).
+    if (s.drawerId && FrameRenderers::Contains(s.drawerId)) return;
+    s.drawerId = FrameRenderers::Add(FrameRenderers::UIOrder, [](Renderer& r) { UISystem::Draw(r); });
 }
 
 void UISystem::Raycast(Vector2 screenPos, std::vector<RaycastResult>& out) {
