@@ -34,6 +34,9 @@ std::string_view AsText(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+DBModel::DBModel() = default;
+DBModel::~DBModel() = default;
+
 void DBModel::OnInit() {
     // The 39 caches are members, built empty in accessor order with the object.
     SingletonBase<DBModel>::OnInit();

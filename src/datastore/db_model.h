@@ -40,6 +40,11 @@
 
 class DBModel : public SingletonBase<DBModel> {
 public:
+    // Built and destroyed in db_model.cpp only: the caches are many, and a constructor written
+    // inline would have every user of the store compile all of them again.
+    DBModel();
+    ~DBModel() override;
+
     static constexpr const char* LocalDBName = "localdb.sav";
     static constexpr int32_t DBVersion = 538972422;  // 0x20201106
     // Suffix of the name an unreadable save file is moved to, followed by the

@@ -16,49 +16,7 @@
 namespace game_tables {
 
 // Empties the 25 master tables (imported as empty lists) and the 14 user tables.
-inline void ClearAll() {
-    DBModel& db = DBModel::Instance();
-    db.dbMQuestCache().ImportText("[]");
-    db.dbMLoginBonusCache().ImportText("[]");
-    db.dbMLoginBonusDetailCache().ImportText("[]");
-    db.dbMEquipmentCache().ImportText("[]");
-    db.dbMEquipCostCache().ImportText("[]");
-    db.dbMEnchantCache().ImportText("[]");
-    db.dbMItemCache().ImportText("[]");
-    db.dbMMaterialCache().ImportText("[]");
-    db.dbMAreaCache().ImportText("[]");
-    db.dbMAreaEnemyCache().ImportText("[]");
-    db.dbMAreaDropCache().ImportText("[]");
-    db.dbMEnemyCache().ImportText("[]");
-    db.dbMEnemyDropCache().ImportText("[]");
-    db.dbMSkillCache().ImportText("[]");
-    db.dbMTimeBonusCache().ImportText("[]");
-    db.dbMTimeBonusRewardCache().ImportText("[]");
-    db.dbMLootBoxCache().ImportText("[]");
-    db.dbMLootBoxDetailCache().ImportText("[]");
-    db.dbMPlayerLvCache().ImportText("[]");
-    db.dbMPurchaseItemCache().ImportText("[]");
-    db.dbMPresentCache().ImportText("[]");
-    db.dbMPresentDetailCache().ImportText("[]");
-    db.dbMCraftCache().ImportText("[]");
-    db.dbMCraftMaterialCache().ImportText("[]");
-    db.dbMCostTierCache().ImportText("[]");
-
-    db.dbTUserCache().Drop();
-    db.dbTLoginBonusCache().Drop();
-    db.dbTEquipmentCache().Drop();
-    db.dbTItemCache().Drop();
-    db.dbTAvatarCache().Drop();
-    db.dbTAreaCache().Drop();
-    db.dbTQuestCache().Drop();
-    db.dbTAdTimeCache().Drop();
-    db.dbTTimeBonusCache().Drop();
-    db.dbTPurchaseCache().Drop();
-    db.dbTPresentCache().Drop();
-    db.dbTLootBoxCache().Drop();
-    db.dbTCraftCache().Drop();
-    db.dbTSkillCache().Drop();
-}
+void ClearAll();
 
 // The test clock, in unix seconds; SetNow installs it.
 inline int64_t& NowSlot() {
