@@ -70,6 +70,38 @@ TEST(AreaRecord, BossStages) {
     EXPECT_EQ(a.areaWeatherType(), DBMArea::AreaWeatherType::RedSky);
 }
 
+// The master tables store flags as integers: any non-zero value is set, negatives too,
+// while the weather and daily-quest tests look for one exact value.
+TEST(MasterFlags, NonZeroIntegersAreSetAndExactValuesAreExact) {
+    struct Case {
+        int32_t value;
+        bool set, weatherChanges, daily;
+    };
+    const Case cases[] = {{0, false, true, false}, {1, true, false, true}, {2, true, false, false}, {-1, true, false, false}};
+    for (const auto& c : cases) {
+        DBMArea a;
+        a.use_shuffle = c.value;
+        a.coming_soon = c.value;
+        a.hide_lock = c.value;
+        a.wt_conf = c.value;
+        EXPECT_EQ(a.UseSuffle(), c.set) << c.value;
+        EXPECT_EQ(a.IsComingSoon(), c.set) << c.value;
+        EXPECT_EQ(a.IsHideLock(), c.set) << c.value;
+        EXPECT_EQ(a.UseChangeWeather(), c.weatherChanges) << c.value;
+
+        DBMLootBox box;
+        box.use_ad = c.value;
+        EXPECT_EQ(box.UseAd(), c.set) << c.value;
+        DBMTimeBonus bonus;
+        bonus.use_ad = c.value;
+        EXPECT_EQ(bonus.UseAd(), c.set) << c.value;
+
+        DBMQuest q;
+        q.quest_kind = c.value;
+        EXPECT_EQ(q.IsDailyQuest(), c.daily) << c.value;
+    }
+}
+
 TEST(EquipmentRecord, RarityLimitsAndColours) {
     EXPECT_EQ(DBMEquipment::RarityToMaxLevel(0), 10);
     EXPECT_EQ(DBMEquipment::RarityToMaxLevel(1), 10);
