@@ -142,6 +142,35 @@ TEST_F(AppTextTest, FormatFillsPlaceholdersAndNeverThrows) {
     EXPECT_EQ(AppRes::ToFormat(Str::x_num), "x {0:#,0} of {1}");
 }
 
+// The help popup's pages per language. The Chinese rows deliberately reuse English pages where
+// no translation exists; a page or language outside the table gives an empty path.
+TEST(AppResTables, HelpPagesAndLanguageFilesPerLanguage) {
+    struct Row {
+        Lang lang;
+        const char* file;
+        const char* page1;
+        const char* page2;
+    };
+    const Row rows[] = {
+        {Lang::English, "Database/lang/game_text_en", "Help/help01_en", "Help/help02_en"},
+        {Lang::Japanese, "Database/lang/game_text_jp", "Help/help01_jp", "Help/help02_jp"},
+        {Lang::ChineseSimplified, "Database/lang/game_text_cs", "Help/help01_text_cs", "Help/help02_en"},
+        {Lang::ChineseTraditional, "Database/lang/game_text_ct", "Help/help01_en", "Help/help02_en"},
+    };
+    for (const Row& r : rows) {
+        const int i = static_cast<int>(r.lang);
+        EXPECT_EQ(AppRes::ToLangFile(r.lang), r.file) << i;
+        EXPECT_STREQ(AppRes::PathHelpTexts[i][0], r.page1) << i;
+        EXPECT_STREQ(AppRes::PathHelpTexts[i][1], r.page2) << i;
+        EXPECT_EQ(AppRes::HelpPath(r.lang, 0), r.page1) << i;
+        EXPECT_EQ(AppRes::HelpPath(r.lang, 1), r.page2) << i;
+        EXPECT_EQ(AppRes::HelpPath(r.lang, 2), "") << i;
+        EXPECT_EQ(AppRes::HelpPath(r.lang, -1), "") << i;
+    }
+    EXPECT_EQ(AppRes::HelpPath(Lang::Count, 0), "");
+    EXPECT_EQ(AppRes::ToLangFile(Lang::Count), "");
+}
+
 TEST(StringExtensions, ColourTags) {
     EXPECT_EQ(StringExtensions::ToColor("hi", "00FF7F"), "<color=#00FF7F>hi</color>");
     EXPECT_EQ(StringExtensions::ToColor("hi", engine::Color{1, 0, 0, 1}), "<color=#FF0000>hi</color>");
