@@ -169,6 +169,11 @@ private:
     // Calls `visit` with the master cache at `index` of the load order.
     template <class Visit>
     void VisitMaster(int index, Visit&& visit);
+    // The imports, split over three files so that their decoders build in parallel:
+    // tables 0-8, 9-16 and 17-24 of the load order.
+    void ImportMasterFirst(int index, const std::string& key);
+    void ImportMasterSecond(int index, const std::string& key);
+    void ImportMasterThird(int index, const std::string& key);
     // Moves an unreadable save file to a dated name beside it; logs where it went.
     static void MoveAside(const std::string& file);
 
