@@ -130,9 +130,13 @@ public:
     bool IsLoadData() const { return m_IsLoadData; }
 
     // The master load as a frame routine: one step per frame, two tables per
-    // step, 13 yields (see MasterLoading).
+    // step, 13 yields (see MasterLoading). An import error ends the routine with
+    // that error, which a routine awaiting it receives from its co_await; when
+    // given, `failedResource` (which must outlive the routine) receives the
+    // table's resource path first.
     //   component->StartRoutine(DBModel::Instance().WaitForMasterLoading());
-    engine::Routine WaitForMasterLoading();
+    //   try { co_await db.WaitForMasterLoading(&name); } catch (const std::exception& e) { ... }
+    engine::Routine WaitForMasterLoading(std::string* failedResource = nullptr);
     // The same load as a step machine, for a caller that drives it itself.
     MasterLoading CreateMasterLoading() { return MasterLoading(*this); }
     // Runs the master load to its end within the calling frame (a scene started

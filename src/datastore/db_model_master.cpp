@@ -89,9 +89,19 @@ bool DBModel::MasterLoading::MoveNext() {
     return true;
 }
 
-engine::Routine DBModel::WaitForMasterLoading() {
+engine::Routine DBModel::WaitForMasterLoading(std::string* failedResource) {
     MasterLoading loading(*this);
-    while (loading.MoveNext()) co_await engine::NextFrame{};
+    for (;;) {
+        bool more = false;
+        try {
+            more = loading.MoveNext();
+        } catch (...) {
+            if (failedResource) *failedResource = loading.FailedResource();
+            throw;
+        }
+        if (!more) break;
+        co_await engine::NextFrame{};
+    }
 }
 
 void DBModel::StepMasterLoadingToEnd() {

@@ -70,11 +70,12 @@ void RewardAdBridge::JavaRewardADFailCallBack(const std::string& RewardType) {
 
 // ---- AdModel ----
 
+DBTAdTimeCache& AdModel::m_DBTAdTimeCache() const { return DBModel::Instance().dbTAdTimeCache(); }
+
 void AdModel::OnInit() {
     SingletonBase::OnInit();
-    m_DBTAdTimeCache = &DBModel::Instance().dbTAdTimeCache();
     m_LastTimeAdView = 0;
-    for (const auto& row : m_DBTAdTimeCache->GetAllRecords()) m_LastTimeAdView = std::max(m_LastTimeAdView, row.last_ut);
+    for (const auto& row : m_DBTAdTimeCache().GetAllRecords()) m_LastTimeAdView = std::max(m_LastTimeAdView, row.last_ut);
 }
 
 AdBridge& AdModel::Bridge() { return m_Bridge ? *m_Bridge : m_OwnBridge; }
@@ -106,11 +107,11 @@ bool AdModel::ShowInterstitialAd(std::function<void()> onCloseAd) {
 void AdModel::UpsertAdTime(DBTAdTime::AdType adType, int64_t now) {
     DBTAdTime row = GetPreparedAdTime(adType);
     row.last_ut = now;
-    m_DBTAdTimeCache->Upsert(row);
+    m_DBTAdTimeCache().Upsert(row);
 }
 
 DBTAdTime AdModel::GetPreparedAdTime(DBTAdTime::AdType adType) const {
-    if (auto row = m_DBTAdTimeCache->Find(static_cast<int32_t>(adType))) return *row;
+    if (auto row = m_DBTAdTimeCache().Find(static_cast<int32_t>(adType))) return *row;
     return DBTAdTime::CreateByType(adType);
 }
 

@@ -165,7 +165,7 @@ private:
     friend class SingletonBase<AdModel>;
     AdModel() = default;
 
-    DBTAdTimeCache* m_DBTAdTimeCache = nullptr;
+    DBTAdTimeCache& m_DBTAdTimeCache() const;
     int64_t m_LastTimeAdView = 0;
     std::function<void(bool)> m_onCloseRewardAd;
     std::function<void()> m_onCloseInterstitialAd;

@@ -18,9 +18,10 @@ auto MasterRows(const Cache& cache) -> decltype(cache.GetAllRecords()) {
 
 }  // namespace
 
+DBTAreaCache& AreaStageModel::m_DBTAreaCache() const { return DBModel::Instance().dbTAreaCache(); }
+
 void AreaStageModel::OnInit() {
     SingletonBase::OnInit();
-    m_DBTAreaCache = &DBModel::Instance().dbTAreaCache();
     PrepareAreaDrops();
 }
 
@@ -34,7 +35,7 @@ std::optional<std::vector<DBMAreaDrop>> AreaStageModel::GetMasterAreaDrops(int32
 
 std::vector<AreaInfo> AreaStageModel::GetAreas() {
     std::unordered_map<int32_t, DBTArea> rows;
-    for (const auto& r : m_DBTAreaCache->GetAllRecords()) rows.emplace(r.area_id, r);
+    for (const auto& r : m_DBTAreaCache().GetAllRecords()) rows.emplace(r.area_id, r);
 
     std::vector<AreaInfo> list;
     for (const auto& area : MasterRows(DBModel::Instance().dbMAreaCache())) {
@@ -55,7 +56,7 @@ std::vector<AreaInfo> AreaStageModel::GetAreas() {
 }
 
 DBTArea AreaStageModel::GetArea(int32_t areaId) const {
-    if (auto row = m_DBTAreaCache->Find(areaId)) return *row;
+    if (auto row = m_DBTAreaCache().Find(areaId)) return *row;
     DBTArea row;
     row.area_id = areaId;
     return row;
@@ -65,14 +66,14 @@ void AreaStageModel::StartArea(int32_t areaId) {
     if (!GetMasterArea(areaId)) return;
     DBTArea row = GetArea(areaId);
     row.last_ut = AppTime::UnixTime();
-    m_DBTAreaCache->Upsert(row);
+    m_DBTAreaCache().Upsert(row);
 }
 
 void AreaStageModel::ClearStage(int32_t areaId, int32_t stageNo) {
     if (!GetMasterArea(areaId)) return;
     DBTArea row = GetArea(areaId);
     row.stage_no = std::max(row.stage_no, stageNo);
-    m_DBTAreaCache->Upsert(row);
+    m_DBTAreaCache().Upsert(row);
 }
 
 void AreaStageModel::ClearDaily(int32_t areaId) {
@@ -82,7 +83,7 @@ void AreaStageModel::ClearDaily(int32_t areaId) {
     row.stage_no = area->stage_max;
     if (row.clearState() == DBTArea::ClearState::None)
         row.state = static_cast<int32_t>(DBTArea::ClearState::ClearedDaily);
-    m_DBTAreaCache->Upsert(row);
+    m_DBTAreaCache().Upsert(row);
 }
 
 void AreaStageModel::ClearShuffle(int32_t areaId) {
@@ -90,7 +91,7 @@ void AreaStageModel::ClearShuffle(int32_t areaId) {
     DBTArea row = GetArea(areaId);
     if (row.clearState() == DBTArea::ClearState::ClearedDaily)
         row.state = static_cast<int32_t>(DBTArea::ClearState::ClearedSuffle);
-    m_DBTAreaCache->Upsert(row);
+    m_DBTAreaCache().Upsert(row);
 }
 
 void AreaStageModel::AppendDropMaterial(std::map<int32_t, RewardInfo>& rewards, RewardInfo reward) {

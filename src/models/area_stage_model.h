@@ -59,6 +59,6 @@ private:
     const std::vector<RewardInfo>* GetAreaAllDrops(int32_t areaId);
     DBTArea GetArea(int32_t areaId) const;
 
-    DBTAreaCache* m_DBTAreaCache = nullptr;
+    DBTAreaCache& m_DBTAreaCache() const;
     std::optional<std::map<int32_t, std::vector<RewardInfo>>> m_KVAreaDropMaterials;
 };

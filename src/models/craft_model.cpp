@@ -45,9 +45,10 @@ CraftInfo CraftInfo::CreateWithInfo(const DBMEquipment& equip, const DBMCraft& c
     return info;
 }
 
+DBTCraftCache& CraftModel::m_DBTCraftCache() const { return DBModel::Instance().dbTCraftCache(); }
+
 void CraftModel::OnInit() {
     SingletonBase::OnInit();
-    m_DBTCraftCache = &DBModel::Instance().dbTCraftCache();
     RefreshNowCraftingStats();
 }
 
@@ -57,7 +58,7 @@ std::optional<DBMCraft> CraftModel::GetMasterCraft(int32_t craftId) const {
 
 std::map<int32_t, DBTCraft> CraftModel::GetEquipCraftKeyValue() const {
     std::map<int32_t, DBTCraft> kv;
-    for (const auto& r : m_DBTCraftCache->GetAllRecords()) kv.emplace(r.craft_id, r);
+    for (const auto& r : m_DBTCraftCache().GetAllRecords()) kv.emplace(r.craft_id, r);
     return kv;
 }
 
@@ -97,7 +98,7 @@ std::vector<CraftMaterialInfo> CraftModel::GetCraftMaterials(
 }
 
 DBTCraft CraftModel::GetPreparedCraft(int32_t craftId) const {
-    if (auto row = m_DBTCraftCache->Find(craftId)) return *row;
+    if (auto row = m_DBTCraftCache().Find(craftId)) return *row;
     return DBTCraft::CreateById(craftId);
 }
 
@@ -170,7 +171,7 @@ void CraftModel::StartCraftEquipment(const std::vector<int64_t>& euids, const Cr
     }
     row.craft_ut = AppTime::UnixTime() + int64_t{craft->craft_time} * 60;
     row.state = Crafting;
-    m_DBTCraftCache->Upsert(row);
+    m_DBTCraftCache().Upsert(row);
     RefreshNowCraftingStats();
 }
 
@@ -180,7 +181,7 @@ void CraftModel::CompleteCraftTime(int32_t craftId) {
     const int64_t now = AppTime::UnixTime();
     if (now < row.craft_ut) {
         row.craft_ut = now - 1;
-        m_DBTCraftCache->Upsert(row);
+        m_DBTCraftCache().Upsert(row);
     }
     RefreshNowCraftingStats();
 }
@@ -195,7 +196,7 @@ DBTEquipment CraftModel::CraftEquipment(const CraftInfo& craftInfo) {
     DBTEquipment piece = EquipmentModel::Instance().AddEquip(craftInfo.m_equip.equipment_id, -1);
     row.crafted = 1;
     row.state = static_cast<int32_t>(DBTCraft::CraftState::None);
-    m_DBTCraftCache->Upsert(row);
+    m_DBTCraftCache().Upsert(row);
     RefreshNowCraftingStats();
     return piece;
 }
@@ -217,7 +218,7 @@ void CraftModel::RefreshNowCraftingStats() {
     const int64_t now = AppTime::UnixTime();
     int32_t crafting = 0, crafted = 0;
     int64_t next = 0;
-    for (const auto& row : m_DBTCraftCache->GetAllRecords()) {
+    for (const auto& row : m_DBTCraftCache().GetAllRecords()) {
         if (row.state != Crafting) continue;
         ++crafting;
         if (row.craft_ut <= now) {

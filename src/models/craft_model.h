@@ -97,7 +97,7 @@ private:
     static int32_t CraftState(const CraftInfo& craft);
     static int64_t CraftUt(const CraftInfo& craft);
 
-    DBTCraftCache* m_DBTCraftCache = nullptr;
+    DBTCraftCache& m_DBTCraftCache() const;
     int64_t m_NextCraftUt = 0;
     int32_t m_CountCrafted = 0;
     int32_t m_CountCrafting = 0;

@@ -44,14 +44,15 @@ void RewardGrantRollback::Restore() const {
     db.dbTPresentCache().ApplyTable(std::move(presents));
 }
 
+DBTLoginBonusCache& LoginBonusModel::m_DBTLoginBonusCache() const { return DBModel::Instance().dbTLoginBonusCache(); }
+
 void LoginBonusModel::OnInit() {
     SingletonBase::OnInit();
-    m_DBTLoginBonusCache = &DBModel::Instance().dbTLoginBonusCache();
 }
 
 bool LoginBonusModel::CanUnlock(const DBMLoginBonus& rec) const {
     if (rec.prev_login_bonus_id == 0) return true;
-    auto prev = m_DBTLoginBonusCache->Find(rec.prev_login_bonus_id);
+    auto prev = m_DBTLoginBonusCache().Find(rec.prev_login_bonus_id);
     return prev && prev->IsFinised();
 }
 
@@ -63,17 +64,17 @@ std::vector<LoginBonusInfo> LoginBonusModel::GetTodayBonus(bool isTodayFirst) {
         // An unreadable date text counts as outside the period.
         if (!AppTime::IsInPeriod(now, rec.open_dt, rec.close_dt)) continue;
         auto details = db.dbMLoginBonusDetailCache().FindByBonusId(rec.login_bonus_id);
-        auto row = m_DBTLoginBonusCache->Find(rec.login_bonus_id);
+        auto row = m_DBTLoginBonusCache().Find(rec.login_bonus_id);
         if (!row) {
             if (!isTodayFirst || !CanUnlock(rec)) continue;
             // A campaign without day rows cannot be run: it gets no row and is not offered.
             if (details.empty()) continue;
             row = DBTLoginBonus(rec.login_bonus_id, details.back().login_day);
-            m_DBTLoginBonusCache->Upsert(*row);
+            m_DBTLoginBonusCache().Upsert(*row);
         }
         if (isTodayFirst && rec.next_login_bonus_id == rec.login_bonus_id && row->IsFinised()) {
             row->Refresh();
-            m_DBTLoginBonusCache->Upsert(*row);
+            m_DBTLoginBonusCache().Upsert(*row);
         }
         if (row->IsFinised()) continue;
         LoginBonusInfo info;
@@ -99,10 +100,10 @@ void LoginBonusModel::ObtainBonusUnguarded(InventoryModel& inventory, const std:
             inventory.ObtainReward(reward, {}, 1);
             quests.CountupRewardAchieve(reward);
         }
-        if (auto row = m_DBTLoginBonusCache->Find(bonus.rec.login_bonus_id)) {
+        if (auto row = m_DBTLoginBonusCache().Find(bonus.rec.login_bonus_id)) {
             if (row->bonus_count < INT32_MAX) row->bonus_count += 1;
             row->last_ut = now;
-            m_DBTLoginBonusCache->Upsert(*row);
+            m_DBTLoginBonusCache().Upsert(*row);
         }
     }
 }

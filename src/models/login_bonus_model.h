@@ -64,5 +64,5 @@ private:
     LoginBonusModel() = default;
     void ObtainBonusUnguarded(InventoryModel& inventory, const std::vector<LoginBonusInfo>& bonuses);
 
-    DBTLoginBonusCache* m_DBTLoginBonusCache = nullptr;
+    DBTLoginBonusCache& m_DBTLoginBonusCache() const;
 };

@@ -25,10 +25,11 @@ int32_t LootBoxInfo::RestAdTime() const {
     return static_cast<int32_t>(std::clamp<int64_t>(rest, 0, INT32_MAX));
 }
 
+DBTLootBoxCache& LootBoxModel::m_DBTLootBoxCache() const { return DBModel::Instance().dbTLootBoxCache(); }
+DBMLootBoxDetailCache& LootBoxModel::m_DBMLootBoxDetaiCache() const { return DBModel::Instance().dbMLootBoxDetailCache(); }
+
 void LootBoxModel::OnInit() {
     SingletonBase::OnInit();
-    m_DBTLootBoxCache = &DBModel::Instance().dbTLootBoxCache();
-    m_DBMLootBoxDetaiCache = &DBModel::Instance().dbMLootBoxDetailCache();
 }
 
 std::optional<DBMLootBox> LootBoxModel::GetMasterLootBox(int32_t boxId) const {
@@ -44,12 +45,12 @@ std::vector<DBMLootBox> LootBoxModel::GetMasterLootBoxes() const {
 
 std::map<int32_t, DBTLootBox> LootBoxModel::GetLootBoxKeyValue() const {
     std::map<int32_t, DBTLootBox> kv;
-    for (const auto& r : m_DBTLootBoxCache->GetAllRecords()) kv.emplace(r.loot_box_id, r);
+    for (const auto& r : m_DBTLootBoxCache().GetAllRecords()) kv.emplace(r.loot_box_id, r);
     return kv;
 }
 
 DBTLootBox LootBoxModel::GetPreparedLootBox(int32_t lootBoxId) const {
-    if (auto row = m_DBTLootBoxCache->Find(lootBoxId)) return *row;
+    if (auto row = m_DBTLootBoxCache().Find(lootBoxId)) return *row;
     return DBTLootBox(lootBoxId);
 }
 
@@ -86,7 +87,7 @@ std::vector<LootBoxInfo> LootBoxModel::GetLootBoxInfos() const {
 }
 
 std::optional<DBMLootBoxDetail> LootBoxModel::DrawLootBox(int32_t lootBoxId) const {
-    auto rows = m_DBMLootBoxDetaiCache->FindByLootboxId(lootBoxId);
+    auto rows = m_DBMLootBoxDetaiCache().FindByLootboxId(lootBoxId);
     if (!rows || rows->empty()) return std::nullopt;
     int64_t sum = 0;
     for (const auto& r : *rows) sum += int64_t{r.box_rate} * RateScale;
@@ -104,5 +105,5 @@ std::optional<DBMLootBoxDetail> LootBoxModel::DrawLootBox(int32_t lootBoxId) con
 void LootBoxModel::UpsertAdTime(int32_t lootBoxId) {
     DBTLootBox row = GetPreparedLootBox(lootBoxId);
     row.last_ad_ut = AppTime::UnixTime();
-    m_DBTLootBoxCache->Upsert(row);
+    m_DBTLootBoxCache().Upsert(row);
 }

@@ -50,6 +50,6 @@ private:
     std::map<int32_t, DBTLootBox> GetLootBoxKeyValue() const;
     DBTLootBox GetPreparedLootBox(int32_t lootBoxId) const;
 
-    DBTLootBoxCache* m_DBTLootBoxCache = nullptr;
-    DBMLootBoxDetailCache* m_DBMLootBoxDetaiCache = nullptr;
+    DBTLootBoxCache& m_DBTLootBoxCache() const;
+    DBMLootBoxDetailCache& m_DBMLootBoxDetaiCache() const;
 };

@@ -8,9 +8,10 @@
 #include "shell/app_time.h"
 #include "shell/time_util.h"
 
+DBTPresentCache& PresentModel::m_DBTPresentCache() const { return DBModel::Instance().dbTPresentCache(); }
+
 void PresentModel::OnInit() {
     SingletonBase::OnInit();
-    m_DBTPresentCache = &DBModel::Instance().dbTPresentCache();
 }
 
 namespace {
@@ -47,7 +48,7 @@ std::vector<PresentInfo> PresentModel::DistributePresentUnguarded(InventoryModel
     const auto& presents = AppModel::Instance().Presents();
     if (!presents || presents->empty()) return result;
     PresentMap kv;
-    for (const auto& r : m_DBTPresentCache->GetAllRecords()) kv.emplace(r.present_id, r);
+    for (const auto& r : m_DBTPresentCache().GetAllRecords()) kv.emplace(r.present_id, r);
     const DateTime localNow = TimeUtil::UtToDt(AppTime::UnixTime());
     for (const auto& entry : *presents) {
         if (kv.count(entry.pid)) continue;
@@ -89,11 +90,11 @@ DBTPresent PresentModel::GetPreparedPresent(const PresentMap& kv_t_present, int3
 }
 
 DBTPresent PresentModel::GetPreparedPresent(int32_t presentId) const {
-    if (auto row = m_DBTPresentCache->Find(presentId)) return *row;
+    if (auto row = m_DBTPresentCache().Find(presentId)) return *row;
     return DBTPresent(presentId);
 }
 
 void PresentModel::UpsertPresent(DBTPresent present) {
     present.last_ut = AppTime::UnixTime();
-    m_DBTPresentCache->Upsert(present);
+    m_DBTPresentCache().Upsert(present);
 }

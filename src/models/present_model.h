@@ -43,5 +43,5 @@ private:
     std::vector<DBMPresentDetail> GiftPresentUnguarded(InventoryModel& inventory, int32_t presentId,
                                                        const PresentMap* kv_t_present);
 
-    DBTPresentCache* m_DBTPresentCache = nullptr;
+    DBTPresentCache& m_DBTPresentCache() const;
 };

@@ -35,9 +35,10 @@ DBTQuest::AchieveState QuestInfo::achieveStateNow() const {
     return t_quest->achieveState();
 }
 
+DBTQuestCache& QuestModel::m_DBTQuestCache() const { return DBModel::Instance().dbTQuestCache(); }
+
 void QuestModel::OnInit() {
     SingletonBase::OnInit();
-    m_DBTQuestCache = &DBModel::Instance().dbTQuestCache();
 }
 
 std::vector<DBMQuest> QuestModel::GetMasterQuests() const {
@@ -57,7 +58,7 @@ std::vector<DBMQuest> QuestModel::GetMasterQuestsByType(DBMQuest::QuestType type
 
 std::map<int32_t, DBTQuest> QuestModel::GetQuestKeyValue() const {
     std::map<int32_t, DBTQuest> kv;
-    for (const auto& r : m_DBTQuestCache->GetAllRecords()) kv.emplace(r.quest_id, r);
+    for (const auto& r : m_DBTQuestCache().GetAllRecords()) kv.emplace(r.quest_id, r);
     return kv;
 }
 
@@ -77,7 +78,7 @@ bool QuestModel::UpsertQuestAchieveState(DBTQuest& dbTQuest, int32_t condCount, 
         achieved = true;
     }
     dbTQuest.quest_ut = AppTime::UnixTime();
-    m_DBTQuestCache->Upsert(dbTQuest);
+    m_DBTQuestCache().Upsert(dbTQuest);
     return achieved;
 }
 
@@ -143,7 +144,7 @@ std::vector<QuestInfo> QuestModel::GetQuests() const {
 bool QuestModel::ObtainReward(int32_t questId) {
     auto quest = DBModel::Instance().dbMQuestCache().Find(questId);
     if (!quest) return false;
-    auto row = m_DBTQuestCache->Find(questId);
+    auto row = m_DBTQuestCache().Find(questId);
     if (!row) return false;
     if (row->achieveState() != DBTQuest::AchieveState::Achieved) return false;
     if (IsStaleDaily(*quest, *row)) return false;
@@ -152,7 +153,7 @@ bool QuestModel::ObtainReward(int32_t questId) {
     CountupRewardAchieve(reward);
     // The row as read before the grant: the claim's own counting does not move its count.
     row->state = static_cast<int32_t>(DBTQuest::AchieveState::Rewarded);
-    m_DBTQuestCache->Upsert(*row);
+    m_DBTQuestCache().Upsert(*row);
     return true;
 }
 

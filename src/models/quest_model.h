@@ -79,7 +79,7 @@ private:
     // True when the quest became achieved by this update.
     bool UpsertQuestAchieveState(DBTQuest& dbTQuest, int32_t condCount, int32_t count);
 
-    DBTQuestCache* m_DBTQuestCache = nullptr;
+    DBTQuestCache& m_DBTQuestCache() const;
     int32_t m_EnemyKills = 0;
     int32_t m_TreasureOpens = 0;
 };

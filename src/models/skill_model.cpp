@@ -40,9 +40,10 @@ int32_t SkillInfo::GetAcquireGem(int32_t targetLv) const {
     return TierGem(static_cast<int32_t>(tier));
 }
 
+DBTSkillCache& SkillModel::m_DBTSkillCache() const { return DBModel::Instance().dbTSkillCache(); }
+
 void SkillModel::OnInit() {
     SingletonBase::OnInit();
-    m_DBTSkillCache = &DBModel::Instance().dbTSkillCache();
 }
 
 std::optional<DBMSkill> SkillModel::GetMasterSkill(int32_t skillId) const {
@@ -67,7 +68,7 @@ std::vector<SkillInfo> SkillModel::GetUnlockSkills() const {
     });
 
     std::unordered_map<int32_t, DBTSkill> rows;
-    for (const auto& r : m_DBTSkillCache->GetAllRecords()) rows.emplace(r.skill_id, r);
+    for (const auto& r : m_DBTSkillCache().GetAllRecords()) rows.emplace(r.skill_id, r);
     std::unordered_map<int32_t, const DBMSkill*> masters;
     for (const auto& s : selected) masters.emplace(s.skill_id, &s);
 
@@ -99,7 +100,7 @@ std::optional<SkillInfo> SkillModel::GetSkillInfo(int32_t skillId) const {
     return info;
 }
 
-std::optional<DBTSkill> SkillModel::GetSkill(int32_t skillId) const { return m_DBTSkillCache->Find(skillId); }
+std::optional<DBTSkill> SkillModel::GetSkill(int32_t skillId) const { return m_DBTSkillCache().Find(skillId); }
 
 DBTSkill SkillModel::GetPreparedSkill(int32_t skillId) const {
     if (auto row = GetSkill(skillId)) return *row;
@@ -109,21 +110,21 @@ DBTSkill SkillModel::GetPreparedSkill(int32_t skillId) const {
 bool SkillModel::UnlockSkill(int32_t skillId) {
     DBTSkill row = GetPreparedSkill(skillId);
     row.unlocked = 1;
-    m_DBTSkillCache->Upsert(row);
+    m_DBTSkillCache().Upsert(row);
     return true;
 }
 
 std::optional<DBTSkill> SkillModel::AcquireOnSkill(int32_t skillId) {
     DBTSkill row = GetPreparedSkill(skillId);
     if (row.acquire_lv < INT32_MAX) row.acquire_lv += 1;
-    m_DBTSkillCache->Upsert(row);
+    m_DBTSkillCache().Upsert(row);
     return row;
 }
 
 std::optional<DBTSkill> SkillModel::AcquireOffSkill(int32_t skillId) {
     DBTSkill row = GetPreparedSkill(skillId);
     if (row.acquire_lv > 0) row.acquire_lv -= 1;
-    m_DBTSkillCache->Upsert(row);
+    m_DBTSkillCache().Upsert(row);
     return row;
 }
 
@@ -139,7 +140,7 @@ int32_t SkillModel::AcquireAllOffByGroup(int32_t exclusiveSkillId, int32_t group
             if (tier >= 1 && tier <= INT32_MAX) refund += TierGem(static_cast<int32_t>(tier));
         }
         row->acquire_lv = 0;
-        m_DBTSkillCache->Upsert(*row);
+        m_DBTSkillCache().Upsert(*row);
     }
     const int32_t result = static_cast<int32_t>(std::clamp<int64_t>(refund, INT32_MIN, INT32_MAX));
     engine::DebugLog("groupNo:" + std::to_string(groupNo) + " / refound:" + std::to_string(result));
@@ -153,7 +154,7 @@ void SkillModel::ClearSkill() {
 
 std::vector<DBMSkill> SkillModel::GetAcquiredSkills() const {
     std::vector<DBMSkill> list;
-    for (const auto& row : m_DBTSkillCache->GetAllRecords()) {
+    for (const auto& row : m_DBTSkillCache().GetAllRecords()) {
         if (row.acquire_lv <= 0) continue;
         auto master = GetMasterSkill(row.skill_id);
         if (!master) continue;

@@ -76,7 +76,7 @@ private:
     bool UsableSkill(const DBMSkill& skill, int32_t extendableWeapon) const;
     static void SetSkillBuff(const DBMSkill& skill, PlayerStatus& playerStatus);
 
-    DBTSkillCache* m_DBTSkillCache = nullptr;
+    DBTSkillCache& m_DBTSkillCache() const;
     std::map<int32_t, SkillInfo> m_Skills;
     std::vector<int32_t> m_SkillIds;
 };

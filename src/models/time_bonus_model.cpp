@@ -46,13 +46,13 @@ int64_t TimeBonusInfo::RestTime() const {
     return rest;
 }
 
+DBTTimeBonusCache& TimeBonusModel::m_DBTTimeBonusCache() const { return DBModel::Instance().dbTTimeBonusCache(); }
+DBMTimeBonusCache& TimeBonusModel::m_DBMTimeBonusCache() const { return DBModel::Instance().dbMTimeBonusCache(); }
+DBMTimeBonusRewardCache& TimeBonusModel::m_DBMTimeBonusRewardCache() const { return DBModel::Instance().dbMTimeBonusRewardCache(); }
+
 void TimeBonusModel::OnInit() {
     SingletonBase::OnInit();
-    DBModel& db = DBModel::Instance();
-    m_DBTTimeBonusCache = &db.dbTTimeBonusCache();
-    m_DBMTimeBonusCache = &db.dbMTimeBonusCache();
-    m_DBMTimeBonusRewardCache = &db.dbMTimeBonusRewardCache();
-    m_InHomeTimeBonusList = m_DBMTimeBonusCache->FindByKind(InHome);
+    m_InHomeTimeBonusList = m_DBMTimeBonusCache().FindByKind(InHome);
     m_InHomeTimeBonusDict = GetTimeBonusKeyValue(m_InHomeTimeBonusList);
     m_InHomeLastUt = 0;
     for (const auto& [id, row] : m_InHomeTimeBonusDict) m_InHomeLastUt = std::max(m_InHomeLastUt, row.last_ut);
@@ -91,32 +91,32 @@ std::optional<TimeBonusInfo> TimeBonusModel::GetNextBonus(const std::vector<DBMT
 }
 
 std::optional<DBMTimeBonusReward> TimeBonusModel::PickReward(const DBMTimeBonus& bonus) const {
-    auto rows = m_DBMTimeBonusRewardCache->FindByBonusId(bonus.time_bonus_id);
+    auto rows = m_DBMTimeBonusRewardCache().FindByBonusId(bonus.time_bonus_id);
     if (!rows || rows->empty()) return std::nullopt;
     if (bonus.UseAd()) return rows->front();
     return (*rows)[static_cast<size_t>(EngineRandomIndex(rows->size()))];
 }
 
 std::optional<DBMTimeBonusReward> TimeBonusModel::GetTimeBonusReward(int32_t timeBonusId) const {
-    auto bonus = m_DBMTimeBonusCache->Find(timeBonusId);
+    auto bonus = m_DBMTimeBonusCache().Find(timeBonusId);
     if (!bonus) return std::nullopt;
     return PickReward(*bonus);
 }
 
 std::optional<DBMTimeBonusReward> TimeBonusModel::GetTimeBonusRewardInHome(int32_t timeBonusId) const {
-    auto bonus = m_DBMTimeBonusCache->Find(timeBonusId);
+    auto bonus = m_DBMTimeBonusCache().Find(timeBonusId);
     if (!bonus || bonus->time_bonus_kind != InHome) return std::nullopt;
     return PickReward(*bonus);
 }
 
 std::optional<DBMTimeBonusReward> TimeBonusModel::GetTimeBonusRewardInPlay() const {
-    const auto bonuses = m_DBMTimeBonusCache->FindByKind(InPlay);
+    const auto bonuses = m_DBMTimeBonusCache().FindByKind(InPlay);
     if (bonuses.empty()) return std::nullopt;
     return GetTimeBonusReward(bonuses[static_cast<size_t>(EngineRandomIndex(bonuses.size()))].time_bonus_id);
 }
 
 bool TimeBonusModel::ObtainReward(int32_t timeBonusId, const RewardInfo& reward, bool isCountUp) {
-    if (isCountUp && !m_DBMTimeBonusCache->Find(timeBonusId)) return false;
+    if (isCountUp && !m_DBMTimeBonusCache().Find(timeBonusId)) return false;
     // The reward first: a grant that raises leaves the claim uncounted, so a failed
     // claim changes nothing.
     InventoryModel::Instance().ObtainReward(reward, {}, 1);
@@ -125,14 +125,14 @@ bool TimeBonusModel::ObtainReward(int32_t timeBonusId, const RewardInfo& reward,
 }
 
 bool TimeBonusModel::CountupBonus(int32_t timeBonusId) {
-    auto bonus = m_DBMTimeBonusCache->Find(timeBonusId);
+    auto bonus = m_DBMTimeBonusCache().Find(timeBonusId);
     if (!bonus) return false;
     DBTTimeBonus row = GetPreparedTimeBonus(timeBonusId);
     if (!row.IsToday()) row.ClearCount();
     if (row.daily_count < INT32_MAX) row.daily_count += 1;
     const int64_t now = AppTime::UnixTime();
     row.last_ut = now;
-    m_DBTTimeBonusCache->Upsert(row);
+    m_DBTTimeBonusCache().Upsert(row);
     if (bonus->time_bonus_kind == InHome) {
         m_InHomeTimeBonusDict[timeBonusId] = row;
         m_InHomeLastUt = now;
@@ -141,7 +141,7 @@ bool TimeBonusModel::CountupBonus(int32_t timeBonusId) {
 }
 
 DBTTimeBonus TimeBonusModel::GetPreparedTimeBonus(int32_t timeBonusId) const {
-    if (auto row = m_DBTTimeBonusCache->Find(timeBonusId)) return *row;
+    if (auto row = m_DBTTimeBonusCache().Find(timeBonusId)) return *row;
     return DBTTimeBonus::CreateById(timeBonusId);
 }
 
@@ -177,7 +177,7 @@ std::optional<DBMTimeBonus> TimeBonusModel::GetAppearBonus(const std::vector<DBM
 }
 
 bool TimeBonusModel::CanAppearBonusInPlay() const {
-    const auto bonuses = m_DBMTimeBonusCache->FindByKind(InPlay);
+    const auto bonuses = m_DBMTimeBonusCache().FindByKind(InPlay);
     if (bonuses.empty()) return false;
     const auto kv = GetTimeBonusKeyValue(bonuses);
     return GetAppearBonus(&bonuses, &kv).has_value();

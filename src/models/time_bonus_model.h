@@ -72,9 +72,9 @@ private:
 
     std::optional<DBMTimeBonusReward> PickReward(const DBMTimeBonus& bonus) const;
 
-    DBTTimeBonusCache* m_DBTTimeBonusCache = nullptr;
-    DBMTimeBonusCache* m_DBMTimeBonusCache = nullptr;
-    DBMTimeBonusRewardCache* m_DBMTimeBonusRewardCache = nullptr;
+    DBTTimeBonusCache& m_DBTTimeBonusCache() const;
+    DBMTimeBonusCache& m_DBMTimeBonusCache() const;
+    DBMTimeBonusRewardCache& m_DBMTimeBonusRewardCache() const;
     std::vector<DBMTimeBonus> m_InHomeTimeBonusList;
     BonusMap m_InHomeTimeBonusDict;
     int64_t m_InHomeLastUt = 0;

@@ -38,6 +38,11 @@ void APIManager::OnReportRequest(APIRequest& request, APIRequest::ReportType rep
     if (it != m_APIRequests.end()) m_APIRequests.erase(it);
 }
 
+void APIManager::Track(const RequestPtr& request) {
+    if (std::find(m_APIRequests.begin(), m_APIRequests.end(), request) == m_APIRequests.end())
+        m_APIRequests.push_back(request);
+}
+
 std::optional<std::string> APIManager::AESDecode(const std::string& enctext) {
     const std::optional<std::string>& key = Instance()->encryptKey();
     if (!key) return std::nullopt;

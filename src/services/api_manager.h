@@ -54,6 +54,8 @@ public:
     bool IsApiRunning() const;
     // A closed request leaves the list.
     void OnReportRequest(APIRequest& request, APIRequest::ReportType reportType);
+    // Lists a request again that had closed and is run once more (no effect when listed).
+    void Track(const RequestPtr& request);
     const std::vector<RequestPtr>& Requests() const { return m_APIRequests; }
 
     // Deciphers an answer: Base64 of a cipher envelope {"iv", "encrypt"}. Absent

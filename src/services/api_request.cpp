@@ -73,9 +73,14 @@ void APIRequest::Retry() {
 
 void APIRequest::StartRoutine() {
     APIManager* manager = APIManager::Instance();
-    // Only one routine drives a request: a retry while one still runs replaces it.
+    // Only one routine drives a request: a retry while one still runs (from one of its own
+    // callbacks too) replaces it, and the replaced routine neither reports nor clears anything.
     if (IsRunning()) manager->StopRoutine(m_RequestCorutine);
-    m_RequestCorutine = manager->StartRoutine(WaitForRequest(shared_from_this()));
+    // A running request is listed, so a reset can abort it, whichever run this is.
+    manager->Track(shared_from_this());
+    const uint64_t run = ++m_RunCount;
+    engine::RoutineHandle handle = manager->StartRoutine(WaitForRequest(shared_from_this(), run));
+    if (m_RunCount == run) m_RequestCorutine = handle;
 }
 
 void APIRequest::Abort() { m_IsAbort = true; }
@@ -116,8 +121,10 @@ std::unique_ptr<WebTransfer> APIRequest::OpenWebRequest() const {
     return WebTransport::Shared().Send(req);
 }
 
-engine::Routine APIRequest::WaitForRequest(std::shared_ptr<APIRequest> self) {
+engine::Routine APIRequest::WaitForRequest(std::shared_ptr<APIRequest> self, uint64_t run) {
     APIRequest& r = *self;
+    // False once a callback has started the request again: that run owns the request now.
+    auto current = [&r, run] { return r.m_RunCount == run; };
     r.m_IsAbort = false;
     int tryCount = 0;
     std::unique_ptr<WebTransfer> request;
@@ -152,14 +159,14 @@ engine::Routine APIRequest::WaitForRequest(std::shared_ptr<APIRequest> self) {
         if (r.onAbortEvent) r.onAbortEvent(r);
     } else if (APIDefine::IsSuccess(r.m_StatusCode)) {
         if (r.onResponseEvent) r.onResponseEvent(r, r.m_ResponseJson);
-        r.Report(ReportType::Close);
+        if (current()) r.Report(ReportType::Close);
     } else if (r.m_StatusCode == APIStatus::TimeOut) {
         // Left listed: the owner chooses between Retry and DoTimeOut.
     } else {
         r.OnErrorResult();
-        r.Report(ReportType::Close);
+        if (current()) r.Report(ReportType::Close);
     }
-    r.m_RequestCorutine = {};
+    if (current()) r.m_RequestCorutine = {};
 }
 
 APIStatus APIRequest::GetAPIStatus(const WebTransfer& request) {

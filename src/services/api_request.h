@@ -47,7 +47,9 @@ public:
     // Clears the response, runs the prepare callback and starts the request.
     // The request must be owned by a std::shared_ptr (the manager's factories make one).
     APIRequest& Run();
-    // Clears the response and sends the request again (after a time-out).
+    // Clears the response and sends the request again (after a time-out, or from one of the
+    // request's own callbacks). The new run is listed and tracked like the first: IsRunning
+    // holds, a reset aborts it, and only its end reports the close.
     void Retry();
     // Stops the running request at its next check.
     void Abort();
@@ -84,7 +86,7 @@ public:
 private:
     void CheckNotRunning() const;
     void StartRoutine();
-    static engine::Routine WaitForRequest(std::shared_ptr<APIRequest> self);
+    static engine::Routine WaitForRequest(std::shared_ptr<APIRequest> self, uint64_t run);
     std::unique_ptr<WebTransfer> OpenWebRequest() const;
     static APIStatus GetAPIStatus(const WebTransfer& request);
     void OnResponseSuccess(const WebTransfer& request);
@@ -97,6 +99,7 @@ private:
     bool m_IsEncrypt = false;
     bool m_IsAbort = false;
     engine::RoutineHandle m_RequestCorutine;
+    uint64_t m_RunCount = 0;  // which start of the routine drives the request
     APIStatus m_StatusCode = APIStatus::None;
     APIError m_LastError;
     std::optional<std::string> m_ResponseJson;

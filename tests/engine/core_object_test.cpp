@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -397,4 +398,71 @@ TEST_F(CoreObject, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
     Take();
     engine.Frame();
     EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+}
+
+namespace {
+// From one of its destruction callbacks, moves `mover` under `target` (null: to the scene's roots).
+class Reparenter : public Probe {
+public:
+    bool inDisable = true;
+    Transform* mover = nullptr;
+    Transform* target = nullptr;
+    void OnDisable() override {
+        Probe::OnDisable();
+        if (inDisable) mover->SetParent(target);
+    }
+    void OnDestroy() override {
+        Probe::OnDestroy();
+        if (!inDisable) mover->SetParent(target);
+    }
+};
+}  // namespace
+
+TEST_F(CoreObject, ATreeBeingDestroyedGoesWholeWhateverItsCallbacksMove) {
+    struct Case {
+        const char* name;
+        bool inDisable;
+        bool toRoot;
+    };
+    for (const Case& c : {Case{"to another object in OnDisable", true, false}, Case{"to another object in OnDestroy", false, false},
+                          Case{"to the scene's roots in OnDisable", true, true}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* keeper = GameObject::Create("keeper");
+        GameObject* parent = GameObject::Create("parent");
+        GameObject* child = GameObject::Create("child", parent->transform());
+        Reparenter* r = child->AddComponent<Reparenter>();
+        r->id = "child";
+        r->inDisable = c.inDisable;
+        r->mover = child->transform();
+        r->target = c.toRoot ? nullptr : keeper->transform();
+        Handle<GameObject> hc = child;
+        const std::size_t roots = keeper->scene().GetRootGameObjects().size();
+        Take();
+        DestroyImmediate(parent);
+        EXPECT_FALSE(hc) << "destroyed with its tree";
+        EXPECT_EQ(Take(), (std::vector<std::string>{"child.OnDisable", "child.OnDestroy"}));
+        EXPECT_EQ(keeper->transform()->childCount(), 0);
+        EXPECT_EQ(keeper->scene().GetRootGameObjects().size(), roots - 1);
+        DestroyImmediate(keeper);
+    }
+
+    // A live object moved under a dying one stays where it was, alive.
+    GameObject* keeper = GameObject::Create("keeper");
+    GameObject* outsider = GameObject::Create("outsider", keeper->transform());
+    AddProbe(outsider, "outsider");
+    GameObject* doomed = GameObject::Create("doomed");
+    Reparenter* r = doomed->AddComponent<Reparenter>();
+    r->id = "doomed";
+    r->inDisable = false;
+    r->mover = outsider->transform();
+    r->target = doomed->transform();
+    Handle<GameObject> ho = outsider;
+    engine.Frame();
+    Take();
+    DestroyImmediate(doomed);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"doomed.OnDisable", "doomed.OnDestroy"}));
+    ASSERT_TRUE(ho);
+    EXPECT_EQ(outsider->transform()->parent(), keeper->transform());
+    engine.Frame();
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "outsider.Update"), g_log.end());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -264,5 +265,61 @@ TEST_F(CoreRoutine, RoutineThatDestroysItsOwnObjectAtOnceEndsCleanly) {
     engine.RunFrames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"after destroy"}));
     EXPECT_FALSE(r);
+    EXPECT_EQ(engine.routines().liveCount(), 0u);
+}
+
+namespace {
+// Fails after `steps` frames (0: in its first step).
+Routine Failing(int steps) {
+    FrameGuard guard;
+    for (int i = 0; i < steps; ++i) co_await NextFrame{};
+    throw std::runtime_error("child failed");
+}
+}  // namespace
+
+TEST_F(CoreRoutine, AChildsFailureReachesTheAwaitingParentOnWhicheverFrameItHappens) {
+    for (int steps : {0, 2}) {
+        SCOPED_TRACE("child fails after " + std::to_string(steps) + " frames");
+        log.clear();
+        auto parent = [](std::vector<std::string>& log, int steps) -> Routine {
+            FrameGuard guard;
+            try {
+                co_await Failing(steps);
+                log.push_back("resumed as if it had succeeded");
+            } catch (const std::runtime_error& e) {
+                log.push_back(std::string("caught ") + e.what() + "@" + std::to_string(Time::frameCount()));
+            }
+            co_await NextFrame{};
+            log.push_back("parent end");
+        };
+        const int start = Time::frameCount();
+        RoutineHandle h;
+        EXPECT_NO_THROW(h = host->StartRoutine(parent(log, steps)));
+        for (int i = 0; i < 4; ++i) EXPECT_NO_THROW(engine.Frame()) << "the parent handled it";
+        EXPECT_EQ(log, (std::vector<std::string>{"caught child failed@" + std::to_string(start + steps), "parent end"}));
+        EXPECT_FALSE(h);
+        EXPECT_EQ(g_liveFrames, 0);
+    }
+}
+
+TEST_F(CoreRoutine, AFailureNobodyCatchesEndsTheWholeChainAndLeavesThroughTheFrame) {
+    auto parent = [](std::vector<std::string>& log) -> Routine {
+        FrameGuard guard;
+        co_await Failing(1);
+        log.push_back("never");
+    };
+    auto grandParent = [](std::vector<std::string>& log, decltype(parent) p) -> Routine {
+        FrameGuard guard;
+        co_await p(log);
+        log.push_back("never either");
+    };
+    RoutineHandle h = host->StartRoutine(grandParent(log, parent));
+    EXPECT_EQ(g_liveFrames, 3);
+    EXPECT_THROW(engine.Frame(), std::runtime_error);
+    EXPECT_FALSE(h);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(g_liveFrames, 0);
+    // In the first step the same failure leaves through the start.
+    EXPECT_THROW(host->StartRoutine(Failing(0)), std::runtime_error);
     EXPECT_EQ(engine.routines().liveCount(), 0u);
 }

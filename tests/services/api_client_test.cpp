@@ -359,3 +359,42 @@ TEST(HttpDate, ReadsTheThreeForms) {
     EXPECT_EQ(APIRequest::ParseHttpDate("Sun Nov  6 08:49:37 1994"), 784111777);
     EXPECT_FALSE(APIRequest::ParseHttpDate("yesterday").has_value());
 }
+
+TEST_F(APIClientTest, ARetryFromTheRequestsOwnCallbackIsTrackedLikeAnyRun) {
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "then a reset" : "then an answer");
+        LocalHttpServer server({Reply{500, ""}, reset ? Reply::Hang() : Reply{200, "second"}});
+        APIRequest::SetTimeoutSeconds(5);
+        Probe probe;
+        auto request = APIManager::Get(server.url(), false);
+        probe.Attach(*request);
+        request->OnError([&probe](APIRequest& r) {
+            probe.events.push_back("error");
+            if (probe.events.size() == 2) r.Retry();
+        });
+        request->Run();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (probe.events.size() < 2 && std::chrono::steady_clock::now() < until) {
+            engine.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(probe.events, (std::vector<std::string>{"prepare", "error"}));
+        EXPECT_TRUE(request->IsRunning()) << "the retry drives the request";
+        EXPECT_TRUE(Listed(request)) << "the old run did not report a close";
+        EXPECT_THROW(request->Run(), std::runtime_error) << "no second run beside the retry";
+        if (reset) {
+            APIManager* m = APIManager::Instance();
+            m->StartRoutine(m->AppResetRoutine());
+            engine.RunFrames(4);
+            EXPECT_EQ(probe.events, (std::vector<std::string>{"prepare", "error", "abort"}));
+            EXPECT_FALSE(request->IsRunning());
+            EXPECT_TRUE(m->Requests().empty());
+        } else {
+            RunToEnd(*request);
+            EXPECT_EQ(probe.events, (std::vector<std::string>{"prepare", "error", "response"}));
+            EXPECT_EQ(probe.response, std::optional<std::string>("second"));
+            EXPECT_FALSE(Listed(request));
+            EXPECT_EQ(server.requestCount(), 2);
+        }
+    }
+}

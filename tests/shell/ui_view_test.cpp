@@ -2,6 +2,7 @@
 // modal popups, close callbacks, and the popup's fade and scale.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -331,3 +332,69 @@ TEST_F(ViewFixture, PopupPanelEndsHiddenAndUnlockedEvenWithoutAHideTime) {
 }
 
 }  // namespace
+
+TEST_F(ViewFixture, AViewShownUnderAnInactiveScreenIsShownAndUnlockedAtOnce) {
+    GameObject* screen = GameObject::Create("Screen", ui.canvas->transform());
+    ProbeView* view = MakeView<ProbeView>("Home");
+    view->transform()->SetParent(screen->transform(), false);
+    screen->SetActive(false);
+    view->Show();
+    EXPECT_TRUE(view->IsVisible());
+    EXPECT_FALSE(view->IsLocked()) << "no routine can run here, so none may be needed to unlock";
+    EXPECT_FALSE(view->IsFadeInNow());
+    EXPECT_EQ(view->shows, std::vector<float>{0.0f});
+    EXPECT_EQ(view->log, std::vector<std::string>{"prepare"});
+
+    // Shown over a modal hold, it stays locked until the popup closes, as after a transition.
+    ProbeView* popup = MakeView<ProbeView>("Popup", false);
+    popup->transform()->SetParent(screen->transform(), false);
+    popup->ShowModal(view);
+    EXPECT_TRUE(view->IsLocked());
+    EXPECT_FALSE(popup->IsLocked());
+    view->Show();
+    EXPECT_TRUE(view->IsLocked());
+    popup->Hide();
+    EXPECT_FALSE(view->IsLocked());
+
+    screen->SetActive(true);
+    ui.Seconds(0.1);
+    int clicks = 0;
+    ButtonOf(view)->onClick.AddListener([&](UIReactor*) { ++clicks; });
+    ui.Tap("Canvas/Screen/Home/Button");
+    ui.Seconds(0.5);
+    EXPECT_EQ(clicks, 1);
+}
+
+namespace {
+// A show transition whose step number `failAt` (0: the first) throws.
+class FailingView : public UIBaseView {
+public:
+    int failAt = 0;
+    int steps = 0;
+
+protected:
+    void OnShowTransition(float) override {
+        if (steps++ == failAt) throw std::runtime_error("transition failed");
+    }
+};
+}  // namespace
+
+TEST_F(ViewFixture, AShowWhoseTransitionFailsLeavesTheViewLockedOnWhicheverFrameItFails) {
+    for (int failAt : {0, 3}) {
+        SCOPED_TRACE(failAt);
+        FailingView* view = MakeView<FailingView>("Failing" + std::to_string(failAt));
+        view->failAt = failAt;
+        bool thrown = false;
+        try {
+            view->Show();
+            for (int i = 0; i < 30; ++i) ui.engine.Frame();
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+        EXPECT_TRUE(thrown);
+        EXPECT_EQ(view->steps, failAt + 1) << "the transition ends at its failure";
+        ui.Seconds(0.5);
+        EXPECT_TRUE(view->IsLocked()) << "a failed show does not unlock";
+        EXPECT_FALSE(view->IsFadeInNow());
+    }
+}

@@ -14,8 +14,14 @@ constexpr double kTimeEpsilon = 1e-6;
 // ---------------------------------------------------------------------------------------------
 // Awaitables
 
-bool Routine::ChildAwaiter::await_suspend(CoHandle parent) {
-    return parent.promise().scheduler->StartChild(parent.promise().slot, std::move(child));
+bool Routine::ChildAwaiter::await_suspend(CoHandle awaiting) {
+    parent = awaiting;
+    return awaiting.promise().scheduler->StartChild(awaiting.promise().slot, std::move(child));
+}
+
+void Routine::ChildAwaiter::await_resume() const {
+    if (!parent || !parent.promise().childError) return;
+    std::rethrow_exception(std::exchange(parent.promise().childError, nullptr));
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -62,6 +68,10 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    return StartWithParent(owner, std::move(routine), {});
+}
+
+RoutineHandle RoutineScheduler::StartWithParent(Component* owner, Routine routine, Ref parent) {
     if (!routine.valid()) return {};
     std::uint32_t slot;
     if (!m_free.empty()) {
@@ -81,6 +91,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     r.stopped = false;
     r.wait = Wait::None;
     r.child = {};
+    r.parent = parent;
     r.awaited = {};
     r.waiters.clear();
     ++m_live;
@@ -106,13 +117,15 @@ void RoutineScheduler::SetWait(std::uint32_t slot, Wait wait, double seconds) {
 bool RoutineScheduler::StartChild(std::uint32_t parentSlot, Routine child) {
     Record& parent = m_slots[parentSlot];
     if (parent.stopped) return true;  // end at this suspension
-    RoutineHandle h = Start(parent.owner, std::move(child));
+    parent.h.promise().childError = nullptr;
+    // The child knows its parent from its first step on, so a failure there reaches the parent too.
+    RoutineHandle h = StartWithParent(parent.owner, std::move(child), {parentSlot, parent.gen});
     Record& p = m_slots[parentSlot];
     if (p.stopped) {
         Stop(h);
         return true;
     }
-    if (!IsRunning(h)) return false;  // the child finished within its first step
+    if (!IsRunning(h)) return false;  // the child ended (or failed) within its first step
     p.wait = Wait::Routine;
     p.child = {h.m_slot, h.m_gen};
     p.awaited = p.child;
@@ -186,6 +199,8 @@ void RoutineScheduler::Finish(std::uint32_t slot) {
     }
     Record& rec = m_slots[slot];
     std::exception_ptr error = rec.h.promise().error;
+    const Ref parent = rec.parent;
+    rec.parent = {};
     rec.h.destroy();
     rec.h = {};
     rec.live = false;
@@ -199,13 +214,25 @@ void RoutineScheduler::Finish(std::uint32_t slot) {
     ++m_deadInOrder;
     m_free.push_back(slot);
 
-    // Routines waiting for this one continue at once.
+    // A failed child hands its error to the parent awaiting it (the parent's co_await throws
+    // it); with no parent left to take it, it goes to whoever resumed this routine.
+    if (error && Matches(parent) && !m_slots[parent.slot].stopped) {
+        m_slots[parent.slot].h.promise().childError = error;
+        error = nullptr;
+    }
+
+    // Routines waiting for this one continue at once. One that fails does not keep the others
+    // waiting: they all resume, and the first failure is passed on after them.
     for (Ref w : waiters) {
         if (!Matches(w)) continue;
         Record& wr = m_slots[w.slot];
         if (wr.stopped || wr.running || wr.wait != Wait::Routine) continue;
         if (wr.awaited.slot != slot || wr.awaited.gen != finishedGen) continue;
-        Resume(w.slot);
+        try {
+            Resume(w.slot);
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
     }
     if (error) std::rethrow_exception(error);
 }
@@ -267,6 +294,7 @@ void RoutineScheduler::Clear() {
         ++r.gen;
         if (r.owner) --r.owner->m_routineCount;
         r.owner = nullptr;
+        r.parent = {};
         r.waiters.clear();
         --m_live;
         m_free.push_back(slot);

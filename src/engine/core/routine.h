@@ -30,6 +30,8 @@ public:
         RoutineScheduler* scheduler = nullptr;
         std::uint32_t slot = 0;
         std::exception_ptr error;
+        // The failure of the child routine this one awaits, rethrown by that co_await.
+        std::exception_ptr childError;
 
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -57,8 +59,9 @@ public:
     CoHandle release() { return std::exchange(m_h, {}); }
 
     // co_await of a Routine object runs it as a child on the awaiting routine's component: its
-    // first step runs at once; the parent resumes right after the child ends. Stopping the
-    // parent stops the child too.
+    // first step runs at once; the parent resumes right after the child ends. A child that fails
+    // (an exception escapes it), in its first step or on a later frame, makes that co_await throw
+    // the child's exception in the parent. Stopping the parent stops the child too.
     struct ChildAwaiter;
     ChildAwaiter operator co_await() &&;
 
@@ -68,11 +71,12 @@ private:
 
 struct Routine::ChildAwaiter {
     Routine child;
+    CoHandle parent;
     bool await_ready() const noexcept { return !child.valid(); }
     bool await_suspend(CoHandle parent);
-    void await_resume() const noexcept {}
+    void await_resume() const;
 };
-inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this), {}}; }
 
 // Identifies a started routine. Tests true while that routine is still running.
 class RoutineHandle {
@@ -84,7 +88,8 @@ public:
     bool operator==(const RoutineHandle&) const = default;
 
     // co_await of a handle waits until that routine ends (or is stopped); it resumes at once when
-    // the routine has already ended.
+    // the routine has already ended. The awaited routine's failure is not passed on: it belongs
+    // to whoever started that routine (rethrown from StartRoutine or Frame).
     struct Awaiter;
     Awaiter operator co_await() const;
 
@@ -147,6 +152,9 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    // Starts a routine and runs its first step. An exception escaping the routine ends it and
+    // is rethrown here (first step) or from the pass that resumed it, unless a parent awaits it
+    // as its child: then the parent's co_await throws it instead.
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(RoutineHandle handle);
     void StopAllOf(Component* owner);
@@ -185,11 +193,13 @@ private:
         int suspendFrame = 0;
         double until = 0.0;
         Ref child;                 // owned child started by co_await of a Routine
+        Ref parent;                // the routine that awaits this one as its child
         Ref awaited;               // routine this one waits for
         std::vector<Ref> waiters;  // routines waiting for this one
     };
 
     bool Matches(Ref r) const;
+    RoutineHandle StartWithParent(Component* owner, Routine routine, Ref parent);
     void Resume(std::uint32_t slot);
     void Finish(std::uint32_t slot);
     void Compact();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -215,6 +216,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
     GameObject* go = gameObject();
+    // A tree under destruction stays whole: nothing leaves it (it would live on half destroyed)
+    // and nothing joins it (it would be freed without its callbacks).
+    if (go->m_destroying || (parent && parent->gameObject()->m_destroying)) {
+        std::fprintf(stderr, "[engine] \"%s\" cannot change parent while %s is being destroyed\n", go->name().c_str(),
+                     go->m_destroying ? "it" : "the new parent");
+        return;
+    }
     Engine& engine = Engine::Current();
 
     Vector3 worldPos, worldScale;

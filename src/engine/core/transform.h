@@ -29,7 +29,9 @@ public:
     // Reparents; a null parent makes the object a root of its current scene. With
     // worldPositionStays the world position, rotation and scale are kept, else the local ones.
     // An object moved under a parent in another scene moves to that scene. Setting a parent
-    // that is this transform or one of its descendants is refused (nothing changes).
+    // that is this transform or one of its descendants is refused (nothing changes), and so is
+    // any move of an object whose tree is being destroyed, or under such an object (from a
+    // disable or destroy callback): a tree under destruction goes whole.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(m_children.size()); }
     Transform* GetChild(int index) const;  // nullptr when out of range

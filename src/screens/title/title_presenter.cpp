@@ -130,20 +130,15 @@ engine::Routine TitlePresenter::WaitForStartup() {
 
     // The master tables, two per frame. A table that cannot be read ends the start-up here:
     // the title stays locked and says so instead of waiting silently for ever.
-    DBModel::MasterLoading loading = db.CreateMasterLoading();
-    for (;;) {
-        bool more = false;
-        try {
-            more = loading.MoveNext();
-        } catch (const std::exception& e) {
-            m_FailedResource = loading.FailedResource();
-            engine::DebugLog("title: cannot read the master table " + m_FailedResource + ": " + e.what());
-            if (TitleView* view = titleView.get()) view->ShowLoadError(AppRes::Str::msg_load_error);
-            co_return;
-        }
-        if (!more) break;
-        co_await engine::NextFrame{};
+    bool mastersRead = true;
+    try {
+        co_await db.WaitForMasterLoading(&m_FailedResource);
+    } catch (const std::exception& e) {
+        mastersRead = false;
+        engine::DebugLog("title: cannot read the master table " + m_FailedResource + ": " + e.what());
+        if (TitleView* view = titleView.get()) view->ShowLoadError(AppRes::Str::msg_load_error);
     }
+    if (!mastersRead) co_return;
 
     if (!db.Load(false)) {
         AppModel::Instance().StartupDB();

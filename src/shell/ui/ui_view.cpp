@@ -51,12 +51,24 @@ void UIView::BeginShow(OnViewEvent onClose) {
 void UIView::StartShowRoutine() {
     if (m_ShowRoutine) StopRoutine(m_ShowRoutine);
     m_ShowRoutine = {};
+    // A routine cannot run while the screen above the view is inactive: show at once then
+    // (the transition's last step, then the unlock), as Hide does.
+    if (!gameObject()->activeInHierarchy()) {
+        OnShowTransition(0.0f);
+        OnEndShow();
+        return;
+    }
     m_ShowRoutine = StartRoutine(ShowRoutine());
 }
 
 engine::Routine UIView::ShowRoutine() {
+    // A transition step that fails ends the show here, with the view still locked.
     co_await TimeEvent::ToCountdownUnscale(m_WaitShowTransition, [this](float t) { OnShowTransition(t); });
     m_ShowRoutine = {};
+    OnEndShow();
+}
+
+void UIView::OnEndShow() {
     // A modal popup still open over this view keeps it locked.
     if (m_ModalHolds == 0) Unlock();
 }

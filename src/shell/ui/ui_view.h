@@ -5,7 +5,8 @@
 // OnViewEvent callbacks and calls its close callback once it has been hidden.
 //
 // Show and Hide: the later call wins (a show cancels a running hide and the reverse), so a view
-// always ends shown and usable, or hidden. A parent covered by several modal popups stays locked
+// always ends shown and usable, or hidden. While a parent object is inactive no routine can run:
+// both then finish at once (a show unlocks at once, a hide deactivates at once). A parent covered by several modal popups stays locked
 // until the last of them has closed.
 #include <any>
 #include <functional>
@@ -89,6 +90,7 @@ private:
     void HoldParent(UIView* parent);
     // Drops one modal hold; true when that was the last and the view was unlocked.
     bool ReleaseModal();
+    void OnEndShow();
     void OnEndHide();
     engine::Routine ShowRoutine();
     engine::Routine HideRoutine();
