@@ -3,6 +3,7 @@
 // enciphered resources and the 14 user tables kept in the local save file.
 // Models keep references to these caches for the whole process; loading fills
 // them in place and never replaces the cache objects.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,6 +51,8 @@ public:
     // Suffix of the name an unreadable save file is moved to, followed by the
     // local date and time ("localdb.sav.bad-20261226-103000").
     static constexpr const char* BadFileSuffix = ".bad-";
+    // A save file longer than this is taken for damage and not read.
+    static constexpr std::size_t MaxSaveFileBytes = 64u << 20;
 
     // The records of the save file (see db_local_storage.h).
     using CryptDB = ::CryptDB;
@@ -145,17 +148,24 @@ public:
 
     // Writes every user table to AppModel::DataPath() + LocalDBName, enciphered
     // with the application key. The file is replaced atomically: a save that
-    // fails at any step gives false and leaves the previous file as it was. On
-    // success IsLoadData becomes true.
+    // fails at any step gives false, leaves the previous file as it was, and logs
+    // one error line with the file and the reason (LastSaveError keeps the
+    // reason). On success IsLoadData becomes true.
     bool Save();
     // Loads the user tables from the save file unless they are loaded already
-    // (forceLoad reads the file again). False for a missing file (a first run)
-    // and for a file that cannot be used: another version, damaged, enciphered
-    // with another key, or empty; such a file is first moved aside to
-    // LocalDBName + BadFileSuffix + the local date and time. Every table is
-    // decoded before any replaces what is in memory, so a failed load leaves
-    // all tables as they were. Sets IsLoadData to the result.
+    // (forceLoad reads the file again). Unfinished writes a kill left behind
+    // ("localdb.sav.tmp-XXXXXX") are removed first. False for a missing file (a
+    // first run) and for a file that cannot be used: not a regular file, longer
+    // than MaxSaveFileBytes, unreadable, another version, damaged, enciphered
+    // with another key, empty, or without a user record; such a file is first
+    // moved aside to LocalDBName + BadFileSuffix + the local date and time, and
+    // one error line names the file, the cause and the backup, quoting nothing of
+    // the file. Every table is decoded before any replaces what is in memory, so
+    // a failed load leaves all tables as they were. Sets IsLoadData to the result.
     bool Load(bool forceLoad);
+
+    // Why the last save failed; empty after a successful one.
+    const std::string& LastSaveError() const { return m_LastSaveError; }
 
 protected:
     void OnInit() override;
@@ -178,8 +188,9 @@ private:
     void ImportMasterFirst(int index, const std::string& key);
     void ImportMasterSecond(int index, const std::string& key);
     void ImportMasterThird(int index, const std::string& key);
-    // Moves an unreadable save file to a dated name beside it; logs where it went.
-    static void MoveAside(const std::string& file);
+    // Moves an unreadable save file to a dated name beside it and logs one line
+    // with the file, `cause` and where it went.
+    static void MoveAside(const std::string& file, const std::string& cause);
 
     DBMQuestCache m_DBMQuestCache;
     DBMLoginBonusCache m_DBMLoginBonusCache;
@@ -224,4 +235,5 @@ private:
 
     bool m_IsLoadMasters = false;
     bool m_IsLoadData = false;
+    std::string m_LastSaveError;
 };

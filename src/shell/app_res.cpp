@@ -187,6 +187,7 @@ constexpr const char* kStrNames[] = {
     "tuto_craft",
     "tuto_ability",
     "msg_load_error",
+    "msg_save_error",
 };
 static_assert(std::size(kStrNames) == static_cast<size_t>(AppRes::Str::Count));
 

@@ -206,6 +206,7 @@ public:
         tuto_craft = 177,
         tuto_ability = 178,
         msg_load_error = 179,
+        msg_save_error = 180,
         Count
     };
 

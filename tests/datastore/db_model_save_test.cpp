@@ -1,10 +1,15 @@
 // The local save file: its format, the round trip of a filled database, the
 // load and save failures and what each leaves behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -219,6 +224,9 @@ TEST_F(SaveFile, EquipmentCounterNeverFallsBelowTheLargestStoredId) {
             table.Upsert(e);
         }
         doc.t_equipment = table.Export();
+        DBTUserCache users;
+        users.Upsert(Filled<DBTUser>(1));
+        doc.t_user = users.Export();
         WriteDoc(doc);
 
         DBModel other;
@@ -301,6 +309,18 @@ TEST_F(SaveFileBad, UnusableFileLoadsNothingAndIsMovedAsideBeforeAnyReplacement)
              d.t_equipment = SaveFileBad::Bytes(R"({"equipment_uid":9})");
              d.inc_t_equipment = 1000;
              f.WriteDoc(d); }, ""},
+        // Without the player's user record nothing can start ("No user registration").
+        {"user table empty", [](SaveFile& f) { auto d = SaveFileBad::GoodDoc();
+             d.t_user = SaveFileBad::Bytes("[]");
+             f.WriteDoc(d); }, ""},
+        {"user table null", [](SaveFile& f) {
+             auto j = nlohmann::ordered_json::parse(JsonParser::Encode(SaveFileBad::GoodDoc()));
+             j["t_user"] = nullptr;
+             f.WritePlain(j.dump()); }, ""},
+        {"user table absent", [](SaveFile& f) {
+             auto j = nlohmann::ordered_json::parse(JsonParser::Encode(SaveFileBad::GoodDoc()));
+             j.erase("t_user");
+             f.WritePlain(j.dump()); }, ""},
     };
     const std::regex backupName(R"(localdb\.sav\.bad-\d{8}-\d{6})");
     for (const BadFile& c : cases) {
@@ -329,6 +349,8 @@ TEST_F(SaveFileBad, UnusableFileLoadsNothingAndIsMovedAsideBeforeAnyReplacement)
         EXPECT_TRUE(std::regex_match(names[0], backupName)) << names[0];
         EXPECT_EQ(FileUtil::Read(DataPath() + names[0]).value_or(std::vector<uint8_t>{}), badBytes);
         EXPECT_NE(err.find(names[0]), std::string::npos) << "the debug log says where it went: " << err;
+        EXPECT_NE(err.find("Cannot load local db " + SavePath() + ": "), std::string::npos)
+            << "the debug log names the file: " << err;
 
         ASSERT_TRUE(db->Save());
         EXPECT_EQ(FilesStartingWith("localdb.sav.bad-").size(), 1u);
@@ -409,4 +431,135 @@ TEST_F(SaveFile, SaveIntoAFolderThatIsGoneFails) {
     Fill(*db, 1, 0);
     EXPECT_FALSE(DBModelTestAccess::Save(*db, DataPath() + "missing/", kKey));
     EXPECT_TRUE(AllFiles().empty());
+}
+
+// ---- what is at the save's path ----------------------------------------------------
+
+TEST_F(SaveFileBad, AnythingButARegularFileOfSaneSizeIsUnusableAndMovedAside) {
+    struct Case {
+        const char* name;
+        std::function<void(SaveFileBad&)> make;
+        fs::file_type kept;
+    };
+    const std::vector<Case> cases = {
+        // Read, it would block the start for ever.
+        {"a named pipe", [](SaveFileBad& f) { ASSERT_EQ(::mkfifo(f.SavePath().c_str(), 0600), 0); },
+         fs::file_type::fifo},
+        // Read, a device like /dev/zero never ends (this one reads as empty).
+        {"a link to a device", [](SaveFileBad& f) { fs::create_symlink("/dev/null", f.SavePath()); },
+         fs::file_type::character},
+        {"longer than any save", [](SaveFileBad& f) {
+             f.WriteRaw("x");
+             fs::resize_file(f.SavePath(), DBModel::MaxSaveFileBytes + 1);
+         }, fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : AllFiles()) fs::remove(fs::path(DataPath()) / name);
+        db = std::make_unique<DBModel>();
+        Fill(*db, 1, 7);
+        c.make(*this);
+        auto pending = std::async(std::launch::async, [this] {
+            ::testing::internal::CaptureStderr();
+            const bool ok = db->Load(true);
+            return std::make_pair(ok, ::testing::internal::GetCapturedStderr());
+        });
+        if (pending.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            const int w = ::open(SavePath().c_str(), O_WRONLY | O_NONBLOCK);  // let the read end
+            pending.wait();
+            if (w >= 0) ::close(w);
+            ADD_FAILURE() << "the load blocked";
+            continue;
+        }
+        const auto [ok, err] = pending.get();
+        EXPECT_FALSE(ok);
+        const auto names = FilesStartingWith("localdb.sav.bad-");
+        ASSERT_EQ(names.size(), 1u) << err;
+        EXPECT_EQ(fs::status(DataPath() + names[0]).type(), c.kept);
+        EXPECT_NE(err.find("Cannot load local db " + SavePath() + ": "), std::string::npos) << err;
+        EXPECT_NE(err.find(names[0]), std::string::npos) << err;
+
+        ASSERT_TRUE(db->Save());
+        EXPECT_TRUE(DBModel().Load(true));
+    }
+}
+
+TEST_F(SaveFile, UnfinishedSavesAreRemovedAtLoad) {
+    Fill(*db, 1, 5);
+    ASSERT_TRUE(db->Save());
+    // What a kill in the middle of two saves leaves, and names that are not ours.
+    WriteRawAt("localdb.sav.tmp-Q1w2E3", "half a save");
+    WriteRawAt("localdb.sav.tmp-a0a0a0", "");
+    WriteRawAt("localdb.sav.bad-20260101-000000", "a backup");
+    WriteRawAt("prefs.json.tmp-Q1w2E3", "settings are not the save's");
+
+    ::testing::internal::CaptureStderr();
+    DBModel other;
+    EXPECT_TRUE(other.Load(true));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(AllFiles(), (std::vector<std::string>{"localdb.sav", "localdb.sav.bad-20260101-000000",
+                                                    "prefs.json.tmp-Q1w2E3"}));
+    EXPECT_NE(err.find("localdb.sav.tmp-Q1w2E3"), std::string::npos) << err;
+
+    // Also on a first run, before the first save.
+    fs::remove(SavePath());
+    WriteRawAt("localdb.sav.tmp-Z9z9z9", "half a save");
+    EXPECT_FALSE(DBModel().Load(true));
+    EXPECT_FALSE(fs::exists(DataPath() + "localdb.sav.tmp-Z9z9z9"));
+}
+
+TEST_F(SaveFileBad, LoadErrorsNameTheFileAndTheCauseAndQuoteNothing) {
+    const std::string marker = "QUOTED";
+    struct Case {
+        const char* name;
+        std::function<void(SaveFileBad&)> write;
+        const char* cause;
+    };
+    const std::vector<Case> cases = {
+        {"damaged envelope", [&](SaveFileBad& f) { f.WriteRaw("{\"iv\": " + marker + marker + "}"); },
+         "damaged data"},
+        {"another key", [](SaveFileBad& f) { f.WriteDoc(GoodDoc(), kOtherKey); }, "wrong key or damaged data"},
+        // What a wrong key gives when its garbage happens to end in valid padding:
+        // a document that is not JSON (here starting like a byte-order mark).
+        {"garbage that deciphers", [&](SaveFileBad& f) { f.WritePlain("\xEF\x01" + marker + "\x02"); },
+         "wrong key or damaged data"},
+        {"damaged document", [&](SaveFileBad& f) { f.WritePlain("{\"version\": " + marker + "}"); },
+         "wrong key or damaged data"},
+        {"damaged table", [&](SaveFileBad& f) {
+             auto d = GoodDoc();
+             d.t_item = Bytes("[{\"item_id\": " + marker + "}]");
+             f.WriteDoc(d); }, "damaged data (the table t_item does not decode)"},
+        {"no user", [](SaveFileBad& f) {
+             auto d = GoodDoc();
+             d.t_user = Bytes("[]");
+             f.WriteDoc(d); }, "no user record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : AllFiles()) fs::remove(fs::path(DataPath()) / name);
+        c.write(*this);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(DBModel().Load(true));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string line = "Cannot load local db " + SavePath() + ": " + c.cause;
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+        EXPECT_EQ(err.find(marker), std::string::npos) << "the file's bytes are quoted: " << err;
+        EXPECT_EQ(err.find("BOM"), std::string::npos) << err;
+    }
+}
+
+TEST_F(SaveFile, FailedSaveNamesTheFileAndTheReason) {
+    Fill(*db, 1, 3);
+    fs::create_directory(SavePath());  // a folder where the save goes
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(db->Save());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Cannot save local db " + SavePath() + ": "), std::string::npos) << err;
+    EXPECT_NE(err.find("folder"), std::string::npos) << err;
+    EXPECT_FALSE(db->LastSaveError().empty());
+    EXPECT_FALSE(db->IsLoadData());
+    fs::remove(SavePath());
+    EXPECT_TRUE(db->Save());
+    EXPECT_TRUE(db->LastSaveError().empty());
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,10 @@ public:
     }
     void WriteRaw(const std::string& bytes) const {
         FileUtil::Write(SavePath(), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+    // Writes another file of the data directory as it is (no temporary file).
+    void WriteRawAt(const std::string& name, const std::string& bytes) const {
+        std::ofstream(DataPath() + name, std::ios::binary) << bytes;
     }
 
     std::unique_ptr<DBModel> db;

@@ -2,8 +2,10 @@
 // data directory (no save, a valid save, an unreadable one), and the runner in-process to read
 // the touch text in each language and follow a touch to the undone switch to "Home".
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -14,6 +16,7 @@
 
 #include "app/game_runner.h"
 #include "datastore/db_model.h"
+#include "datastore/json_parser.h"
 #include "e2e/run_blockrun.h"
 #include "engine/render/texture.h"
 #include "engine/storage/stored_settings.h"
@@ -29,6 +32,7 @@
 #include "screens/title/title_presenter.h"
 #include "shell/app_text.h"
 #include "shell/app_time.h"
+#include "shell/crypt_util.h"
 #include "shell/scene_loader.h"
 
 namespace fs = std::filesystem;
@@ -237,5 +241,149 @@ TEST_F(TitleInProcess, TapBeforeTheEndOfLoadingDoesNothingAndOneAfterAsksForHome
     EXPECT_EQ(requestsAt480, 1);
     ASSERT_TRUE(TitlePresenter::ExistInstance());
     EXPECT_EQ(TitlePresenter::Instance()->homeRequests(), 2) << "the later touch tried again";
+    runner.Finish();
+}
+
+// ---- save files under bad conditions -------------------------------------------------
+
+namespace {
+
+// A save made with the game's own key whose user table is as `change` leaves it.
+std::string SaveWithoutUser(const std::string& scratch, const std::function<void(nlohmann::ordered_json&)>& change) {
+    AppModel::SetDataDirectory(scratch);
+    DBModel db;
+    EXPECT_TRUE(db.Save());
+    const std::string path = AppModel::DataPath() + DBModel::LocalDBName;
+    // Rebuild the document the way the game writes it, changed.
+    std::vector<uint8_t> raw;
+    {
+        const std::string text = ReadAll(path);
+        raw.assign(text.begin(), text.end());
+    }
+    auto env = JsonParser::Decode<DBModel::CryptDB>(raw);
+    std::vector<uint8_t> plain;
+    CryptUtil::DecryptAES(AppModel::EncryptKey(), *env.encrypt, *env.iv, plain);
+    auto doc = nlohmann::ordered_json::parse(std::string(plain.begin(), plain.end()).c_str());
+    change(doc);
+    const std::string changed = doc.dump();
+    std::string iv;
+    std::vector<uint8_t> cipher;
+    CryptUtil::EncryptAES(AppModel::EncryptKey(), std::vector<uint8_t>(changed.begin(), changed.end()), iv, cipher);
+    env.iv = iv;
+    env.encrypt = cipher;
+    const auto bytes = JsonParser::EncodeToBytes(env);
+    AppModel::SetDataDirectory("");
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST(TitleBoot, SaveWithoutAUserIsBackedUpAndReplacedByAFirstRunUser) {
+    TempDir scratch;
+    const std::vector<std::pair<const char*, std::function<void(nlohmann::ordered_json&)>>> cases = {
+        {"empty user table", [](nlohmann::ordered_json& d) { d["t_user"] = "W10="; }},  // "[]"
+        {"null user table", [](nlohmann::ordered_json& d) { d["t_user"] = nullptr; }},
+        {"no user table", [](nlohmann::ordered_json& d) { d.erase("t_user"); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        const std::string content = SaveWithoutUser(scratch / name, change);
+        TempDir dir;
+        const std::string data = dir / "data";
+        fs::create_directories(data);
+        const std::string save = data + "/" + DBModel::LocalDBName;
+        { std::ofstream(save, std::ios::binary) << content; }
+        RunResult r = Boot(data);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(Count(r.output, "No user registration"), 0) << r.output;
+        const std::vector<std::string> backups = Backups(data);
+        ASSERT_EQ(backups.size(), 1u) << r.output;
+        EXPECT_EQ(ReadAll(data + "/" + backups[0]), content);
+        EXPECT_EQ(Count(r.output, "Save local db"), 1) << r.output;
+
+        RunResult again = Boot(data);
+        ASSERT_EQ(again.exitCode, 0) << again.output;
+        EXPECT_EQ(Count(again.output, "Save local db"), 0) << again.output;
+    }
+}
+
+TEST(TitleBoot, SpecialFileAtTheSavePathIsBackedUpWithoutHanging) {
+    TempDir dir;
+    const std::string data = dir / "data";
+    fs::create_directories(data);
+    const std::string save = data + "/" + DBModel::LocalDBName;
+    ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0);
+    // A kill in the middle of an earlier save left its temporary file.
+    { std::ofstream(save + ".tmp-Ab3dE9", std::ios::binary) << "half a save"; }
+    // Before the type check the open itself blocked for ever (the test program's time-out ends it).
+    RunResult r = Boot(data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<std::string> backups = Backups(data);
+    ASSERT_EQ(backups.size(), 1u) << r.output;
+    EXPECT_EQ(fs::status(data + "/" + backups[0]).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_regular_file(save));
+    EXPECT_FALSE(fs::exists(save + ".tmp-Ab3dE9"));
+    EXPECT_EQ(Count(r.output, "Save local db"), 1) << r.output;
+}
+
+TEST(TitleBoot, FailedFirstSaveIsReportedNotCelebrated) {
+    TempDir dir;
+    const std::string data = dir / "data";
+    const std::string save = data + "/" + DBModel::LocalDBName;
+    fs::create_directories(save);  // a folder where the save goes
+    RunResult r = Boot(data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Count(r.output, "Save local db"), 0) << r.output;
+    EXPECT_NE(r.output.find("[error] Cannot save local db " + save + ": "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("progress cannot be saved"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_directory(save));
+}
+
+TEST_F(TitleInProcess, SaveFailureIsShownInTheLanguageOfTheSettingsRecord) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {1, "Database/lang/game_text_en"},
+        {2, "Database/lang/game_text_jp"},
+        {3, "Database/lang/game_text_cs"},
+        {4, "Database/lang/game_text_ct"},
+    };
+    for (const auto& [stored, file] : cases) {
+        SCOPED_TRACE(file);
+        TempDir dir;
+        StoreLanguage(dir / "data", stored);
+        fs::create_directories(dir / ("data/" + std::string(DBModel::LocalDBName)));
+        RunnerOptions options;
+        options.headless = true;
+        options.dataDir = dir / "data";
+        options.frames = kReadyFrames;
+        GameRunner runner(options);
+        runner.Start();
+        while (runner.Step()) {
+        }
+        ASSERT_TRUE(TitlePresenter::ExistInstance());
+        TitlePresenter& p = *TitlePresenter::Instance();
+        EXPECT_TRUE(p.saveFailed());
+        EXPECT_GE(p.LoadProgress(), 1.0f) << "the start goes on";
+        EXPECT_FALSE(p.titleView->IsLocked());
+        ASSERT_TRUE(p.titleView->IsSaveErrorVisible());
+        EXPECT_EQ(p.titleView->txtSaveError->text(), LanguageText(file, "msg_save_error"));
+        EXPECT_FALSE(p.titleView->IsLoadErrorVisible());
+        runner.Finish();
+        ResetSingletons();
+    }
+}
+
+TEST_F(TitleInProcess, SuccessfulSaveShowsNoNotice) {
+    TempDir dir;
+    RunnerOptions options;
+    options.headless = true;
+    options.dataDir = dir / "data";
+    options.frames = kReadyFrames;
+    GameRunner runner(options);
+    runner.Start();
+    while (runner.Step()) {
+    }
+    ASSERT_TRUE(TitlePresenter::ExistInstance());
+    EXPECT_FALSE(TitlePresenter::Instance()->saveFailed());
+    EXPECT_FALSE(TitlePresenter::Instance()->titleView->IsSaveErrorVisible());
     runner.Finish();
 }

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -127,4 +131,68 @@ TEST(DiskFile, ExistsAndRemove) {
     EXPECT_TRUE(DiskFile::Exists(file));
     EXPECT_TRUE(DiskFile::Remove(file));
     EXPECT_FALSE(DiskFile::Exists(file));
+}
+
+TEST(DiskFile, ReadingRefusesAnythingButARegularFileOfSaneSize) {
+    TempDir dir;
+    // A named pipe with no writer: the read must neither block nor succeed.
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto pending = std::async(std::launch::async, [&] {
+        try {
+            DiskFile::ReadAll(pipe);
+            return std::string("read");
+        } catch (const FileError& e) {
+            return std::string(e.what());
+        }
+    });
+    if (pending.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Unblock the read so the test can end, then report the hang.
+        int w = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        pending.wait();
+        if (w >= 0) ::close(w);
+        FAIL() << "reading a named pipe blocked";
+    }
+    const std::string pipeError = pending.get();
+    EXPECT_NE(pipeError.find("not a regular file"), std::string::npos) << pipeError;
+    EXPECT_NE(pipeError.find(pipe), std::string::npos) << pipeError;
+
+    // A device (one that reads as empty, so a wrong answer stays cheap), directly
+    // and through a link.
+    EXPECT_THROW(DiskFile::ReadAll("/dev/null"), FileError);
+    fs::create_symlink("/dev/null", dir / "device-link");
+    EXPECT_THROW(DiskFile::ReadAll(dir / "device-link"), FileError);
+
+    // A regular file longer than the caller's limit; exactly the limit is fine.
+    std::ofstream(dir / "long", std::ios::binary) << std::string(100, 'x');
+    try {
+        DiskFile::ReadAll(dir / "long", 99);
+        ADD_FAILURE() << "a file past the limit was read";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.code().value(), EFBIG);
+        EXPECT_NE(std::string(e.what()).find(dir / "long"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(DiskFile::ReadAll(dir / "long", 100).size(), 100u);
+}
+
+TEST(DiskFile, StaleTemporariesOfOneFileAreRemoved) {
+    TempDir dir;
+    const std::string file = dir / "save.bin";
+    DiskFile::WriteAtomic(file, Bytes("kept"));
+    // What a kill between creating and renaming the temporary file leaves.
+    for (const char* name : {"save.bin.tmp-a1B2c3", "save.bin.tmp-zzzzzz"}) std::ofstream(dir / name) << "half";
+    // Not ours, or not what WriteAtomic makes: left alone.
+    const std::vector<std::string> others = {"save.bin.tmp-abc", "other.bin.tmp-a1B2c3", "save.bin.tmp-a1B2c3d",
+                                             "xsave.bin.tmp-a1B2c3"};
+    for (const auto& name : others) std::ofstream(dir / name) << "other";
+    fs::create_directory(dir / "save.bin.tmp-folder");
+
+    auto removed = DiskFile::RemoveStaleTemporaries(file);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{dir / "save.bin.tmp-a1B2c3", dir / "save.bin.tmp-zzzzzz"}));
+    EXPECT_EQ(Slurp(file), "kept");
+    for (const auto& name : others) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(fs::is_directory(dir / "save.bin.tmp-folder"));
+    EXPECT_TRUE(DiskFile::RemoveStaleTemporaries(file).empty());
+    EXPECT_TRUE(DiskFile::RemoveStaleTemporaries(dir / "missing-folder/save.bin").empty());
 }

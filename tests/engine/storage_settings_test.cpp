@@ -7,6 +7,7 @@
 
 #include "engine/storage/disk_file.h"
 #include "engine/storage/stored_settings.h"
+#include "engine/storage_test_support.h"
 
 namespace fs = std::filesystem;
 using engine::StoredSettings;
@@ -145,4 +146,97 @@ TEST(StoredSettings, EveryDamagedCopyIsKept) {
     std::set<std::string> kept;
     for (auto& e : fs::directory_iterator(dir.path)) kept.insert(Slurp(e.path().string()));
     EXPECT_EQ(kept, (std::set<std::string>{"first damage", "second damage"}));
+}
+
+namespace {
+
+// The one entry of `dir` whose name starts with `prefix`, empty when none.
+std::string Entry(const std::string& dir, const std::string& prefix) {
+    std::string found;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) found = e.path().string();
+    return found;
+}
+
+// A settings file that exists but cannot be read must survive the next change:
+// it is moved aside, the log names it and the cause, and the new file starts
+// from nothing.
+void ExpectUnreadableKeptAside(const std::string& dir, const std::string& file, const std::string& original) {
+    testing::internal::CaptureStderr();
+    StoredSettings s(file);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(s.HasKey("savedata"));
+    const std::string aside = Entry(dir, "prefs.json.unreadable-");
+    ASSERT_FALSE(aside.empty()) << "the unreadable file was not moved aside; log: " << log;
+    EXPECT_NE(log.find(file), std::string::npos) << log;
+    EXPECT_NE(log.find(aside), std::string::npos) << log;
+
+    s.SetString("language", "2");
+    EXPECT_EQ(StoredSettings(file).GetString("language"), "2");
+    EXPECT_FALSE(StoredSettings(file).HasKey("savedata"));
+    if (!original.empty()) EXPECT_EQ(Slurp(aside), original) << "the player's keys were dropped";
+}
+
+}  // namespace
+
+TEST(StoredSettings, UnreadableFileIsMovedAsideNotReplaced) {
+    const std::string original = "{\"savedata\": \"player\", \"quitdata\": \"run\"}";
+    {
+        // No read permission.
+        TempDir dir;
+        const std::string file = dir / "prefs.json";
+        WriteRaw(file, original);
+        ::chmod(file.c_str(), 0);
+        storage_test::RunUnprivileged({dir.path}, [&] {
+            ExpectUnreadableKeptAside(dir.path, file, "");
+        });
+        const std::string aside = Entry(dir.path, "prefs.json.unreadable-");
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(Slurp(aside), original);
+    }
+    {
+        // A named pipe in the file's place: refused without blocking.
+        TempDir dir;
+        const std::string file = dir / "prefs.json";
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        ExpectUnreadableKeptAside(dir.path, file, "");
+        EXPECT_EQ(fs::status(Entry(dir.path, "prefs.json.unreadable-")).type(), fs::file_type::fifo);
+    }
+    {
+        // Far too long to be settings.
+        TempDir dir;
+        const std::string file = dir / "prefs.json";
+        const std::string huge = "{\"savedata\": \"" + std::string(StoredSettings::MaxFileBytes, 'x') + "\"}";
+        WriteRaw(file, huge);
+        ExpectUnreadableKeptAside(dir.path, file, huge);
+    }
+}
+
+TEST(StoredSettings, UnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
+    TempDir dir;
+    const std::string file = dir / "prefs.json";
+    const std::string original = "{\"savedata\": \"player\"}";
+    WriteRaw(file, original);
+    ::chmod(file.c_str(), 0);
+    // Neither readable nor movable: the folder is closed to changes.
+    storage_test::RunUnprivileged({dir.path}, [&] {
+        testing::internal::CaptureStderr();
+        StoredSettings s(file);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(file), std::string::npos) << log;
+        EXPECT_THROW(s.SetString("language", "2"), engine::FileError);
+        EXPECT_FALSE(s.Save());
+    }, 0555);
+    ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(Slurp(file), original);
+}
+
+TEST(StoredSettings, UnfinishedWritesAreRemovedAtLoad) {
+    TempDir dir;
+    const std::string file = dir / "prefs.json";
+    WriteRaw(file, "{\"a\": \"1\"}");
+    WriteRaw(dir / "prefs.json.tmp-Ab12Cd", "{\"a\": \"hal");
+    StoredSettings s(file);
+    EXPECT_EQ(s.GetString("a"), "1");
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp-Ab12Cd"));
 }

@@ -1,5 +1,6 @@
 #include "engine/storage/disk_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,10 @@ struct Fd {
     }
 };
 
+// WriteAtomic's temporary files: "<file>.tmp-" and mkstemp's six characters.
+constexpr const char* kTemporaryInfix = ".tmp-";
+constexpr std::size_t kTemporaryUniqueLength = 6;
+
 std::string FolderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -55,7 +60,7 @@ void DiskFile::WriteAtomic(const std::string& path, std::span<const uint8_t> byt
         mode = old.st_mode & 07777;
     }
 
-    std::string tmpl = path + ".tmp-XXXXXX";
+    std::string tmpl = path + kTemporaryInfix + "XXXXXX";
     Fd tmp(::mkstemp(tmpl.data()));
     if (tmp.fd < 0) Fail(errno, "cannot create a temporary file for", path);
     const std::string tmpPath = tmpl;
@@ -93,13 +98,25 @@ void DiskFile::WriteAtomic(const std::string& path, std::span<const uint8_t> byt
     if (dir.fd >= 0) ::fsync(dir.fd);
 }
 
-std::vector<uint8_t> DiskFile::ReadAll(const std::string& path) {
-    Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::vector<uint8_t> DiskFile::ReadAll(const std::string& path, std::size_t maxBytes) {
+    // Opened without waiting, so that a named pipe with no writer cannot block
+    // the open itself; the descriptor is only read once it is known to be a
+    // regular file.
+    Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (f.fd < 0) Fail(errno, "cannot open", path);
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) Fail(errno, "cannot inspect", path);
     if (S_ISDIR(st.st_mode)) Fail(EISDIR, "cannot read a folder as a file", path);
-    std::vector<uint8_t> out(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    if (!S_ISREG(st.st_mode)) Fail(EINVAL, "not a regular file (a pipe, a device or a socket):", path);
+    const std::size_t announced = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    auto tooLarge = [&] {
+        Fail(EFBIG, "longer than " + std::to_string(maxBytes) + " bytes:", path);
+    };
+    if (announced > maxBytes) tooLarge();
+    const int flags = ::fcntl(f.fd, F_GETFL);
+    if (flags >= 0) ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    std::vector<uint8_t> out(announced);
     std::size_t done = 0;
     auto readSome = [&](uint8_t* dst, std::size_t len) -> std::size_t {
         for (;;) {
@@ -109,7 +126,7 @@ std::vector<uint8_t> DiskFile::ReadAll(const std::string& path) {
         }
     };
     // Repeated reads until the announced length is in, then until the end of the
-    // file (it may have grown, or a special file may announce no length).
+    // file (it may have grown meanwhile), never past the limit.
     while (done < out.size()) {
         std::size_t n = readSome(out.data() + done, out.size() - done);
         if (n == 0) break;
@@ -120,6 +137,7 @@ std::vector<uint8_t> DiskFile::ReadAll(const std::string& path) {
         for (;;) {
             std::size_t n = readSome(extra, sizeof extra);
             if (n == 0) break;
+            if (n > maxBytes - done) tooLarge();
             out.insert(out.end(), extra, extra + n);
             done += n;
         }
@@ -132,6 +150,27 @@ bool DiskFile::Remove(const std::string& path) {
     if (::unlink(path.c_str()) == 0) return true;
     if (errno == ENOENT) return false;
     Fail(errno, "cannot delete", path);
+}
+
+std::vector<std::string> DiskFile::RemoveStaleTemporaries(const std::string& path) {
+    std::vector<std::string> removed;
+    if (path.empty()) return removed;
+    const std::string folder = FolderOf(path);
+    const auto slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTemporaryInfix;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return removed;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + kTemporaryUniqueLength || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string full = (folder == "/" ? "/" : folder + "/") + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(full.c_str()) == 0) removed.push_back(full);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace engine

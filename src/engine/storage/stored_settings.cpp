@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/debug_log.h"
 #include "engine/storage/disk_file.h"
@@ -17,6 +19,17 @@ int64_t NowSeconds() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// Renames `file` to "<file><suffix><unix seconds>[-n]"; the name taken, or empty
+// when the rename failed (errno kept in `err`).
+std::string MoveAside(const std::string& file, const char* suffix, int& err) {
+    // Keep every copy: a second one in the same second gets a number.
+    const std::string stem = file + suffix + std::to_string(NowSeconds());
+    std::string aside = stem;
+    for (int n = 1; DiskFile::Exists(aside) && n < 1000; ++n) aside = stem + "-" + std::to_string(n);
+    if (std::rename(file.c_str(), aside.c_str()) == 0) return aside;
+    err = errno;
+    return {};
+}
 
 }  // namespace
 
@@ -24,15 +37,31 @@ StoredSettings::StoredSettings(std::string filePath) : m_FilePath(std::move(file
 
 void StoredSettings::Load() {
     m_Values.clear();
-    if (m_FilePath.empty() || !DiskFile::Exists(m_FilePath)) return;
+    m_Blocked = false;
+    if (m_FilePath.empty()) return;
+    // Left behind by a write that a kill cut short; the file itself is intact.
+    for (const std::string& stale : DiskFile::RemoveStaleTemporaries(m_FilePath))
+        DebugLog("stored settings: removed the unfinished write " + stale);
+    if (!DiskFile::Exists(m_FilePath)) return;
 
     std::vector<uint8_t> bytes;
     try {
-        bytes = DiskFile::ReadAll(m_FilePath);
+        bytes = DiskFile::ReadAll(m_FilePath, MaxFileBytes);
     } catch (const std::exception& e) {
-        // Unreadable but maybe intact: keep it where it is; the first change will
-        // try to replace it and report the failure then.
-        DebugLogError(std::string("stored settings: ") + e.what());
+        // Unreadable (permissions, an I/O error, not a regular file, too long) but
+        // maybe intact: the first change would replace it and drop every key, so it
+        // is moved aside first and kept for the player or a maintainer.
+        int err = 0;
+        const std::string aside = MoveAside(m_FilePath, ".unreadable-", err);
+        if (!aside.empty()) {
+            DebugLogError(std::string("stored settings: ") + e.what() + "; the file was moved to " + aside +
+                          " and the settings start empty");
+        } else {
+            // It stays in place, and the store will not write over it.
+            m_Blocked = true;
+            DebugLogError(std::string("stored settings: ") + e.what() + "; it could not be moved aside (" +
+                          std::strerror(err) + "), so the settings start empty and are not written to it");
+        }
         return;
     }
     if (bytes.empty()) return;
@@ -59,18 +88,22 @@ void StoredSettings::Load() {
         return;
     }
 
-    // Keep every damaged copy: a second one in the same second gets a number.
-    const std::string stem = m_FilePath + ".corrupt-" + std::to_string(NowSeconds());
-    std::string aside = stem;
-    for (int n = 1; DiskFile::Exists(aside) && n < 1000; ++n) aside = stem + "-" + std::to_string(n);
-    if (std::rename(m_FilePath.c_str(), aside.c_str()) == 0) {
-        DebugLogError("stored settings: unreadable file moved to " + aside + "; starting empty");
+    int err = 0;
+    const std::string aside = MoveAside(m_FilePath, ".corrupt-", err);
+    if (!aside.empty()) {
+        DebugLogError("stored settings: " + m_FilePath + " is not a JSON object of texts; moved to " + aside +
+                      "; starting empty");
     } else {
-        DebugLogError("stored settings: unreadable file " + m_FilePath + " could not be moved aside; starting empty");
+        m_Blocked = true;
+        DebugLogError("stored settings: " + m_FilePath + " is not a JSON object of texts and could not be moved aside (" +
+                      std::strerror(err) + "); starting empty, not writing to it");
     }
 }
 
 void StoredSettings::WriteFile() const {
+    if (m_Blocked)
+        throw FileError(EEXIST, "stored settings: not replacing \"" + m_FilePath +
+                                    "\", which could not be read nor moved aside");
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [k, v] : m_Values) doc[k] = v;
     // Texts that are not valid UTF-8 are written with replacement characters
@@ -141,6 +174,7 @@ void StoredSettings::SetSharedPath(std::string filePath) {
     StoredSettings& s = Shared();
     s.m_FilePath = std::move(filePath);
     s.m_Dirty = false;
+    s.m_Blocked = false;
     s.m_WarnedMemoryOnly = false;
     s.Load();
 }

@@ -9,8 +9,12 @@
 // Save() writes the current content again and reports the outcome as a bool.
 //
 // A file that is not a JSON object of strings is moved aside to
-// "<file>.corrupt-<unix seconds>" and the store starts empty. A missing file is
-// an empty store.
+// "<file>.corrupt-<unix seconds>", one that cannot be read (permissions, an I/O
+// error, not a regular file, longer than MaxFileBytes) to
+// "<file>.unreadable-<unix seconds>"; either way the store starts empty and the
+// debug log names the file and the cause. When the move itself fails the file
+// stays and the store never writes over it. A missing file is an empty store.
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -21,6 +25,9 @@ public:
     // Loads the store kept at `filePath`. An empty path keeps the values in memory
     // only: nothing is read or written and Save() gives false.
     explicit StoredSettings(std::string filePath);
+
+    // A settings file longer than this is taken for damage, not read.
+    static constexpr std::size_t MaxFileBytes = 16u << 20;
 
     std::string GetString(const std::string& key, const std::string& def = "") const;
     void SetString(const std::string& key, const std::string& value);
@@ -46,6 +53,7 @@ private:
     std::string m_FilePath;
     std::map<std::string, std::string> m_Values;
     bool m_Dirty = false;  // the last write failed; the file lags behind memory
+    bool m_Blocked = false;  // the file could not be read nor moved aside: never replaced
     bool m_WarnedMemoryOnly = false;
 };
 

@@ -142,13 +142,16 @@ engine::Routine TitlePresenter::WaitForStartup() {
 
     if (!db.Load(false)) {
         AppModel::Instance().StartupDB();
-        db.Save();
-        engine::DebugLog("Save local db");
+        if (db.Save()) {
+            engine::DebugLog("Save local db");
+        } else {
+            OnSaveFailed();
+        }
     }
     engine::DebugLog("db loaded_____");
     if (userModel.GetUser().IsNeedIdCheck()) {
         userModel.RecoveryIdentifer();
-        db.Save();
+        if (!db.Save()) OnSaveFailed();
     }
     engine::DebugLog("check user_____");
     engine::DebugLog("start ad check____");
@@ -166,6 +169,14 @@ engine::Routine TitlePresenter::WaitForStartup() {
         view->Unlock();
         if (TitleScreenPanel* panel = view->pnlTitleScreen.get()) panel->PlayReadyAnimation();
     }
+}
+
+void TitlePresenter::OnSaveFailed() {
+    // The save logged the file and the reason; the player goes on, told that the
+    // progress will not be kept.
+    m_SaveFailed = true;
+    engine::DebugLogError("title: progress cannot be saved; the player is told on screen");
+    if (TitleView* view = titleView.get()) view->ShowSaveError();
 }
 
 void TitlePresenter::OnStartApp(UIView*) {

@@ -6,6 +6,9 @@
 // first-run user when there is none) and then waits for one touch, which asks the scene loader
 // for the home scene.
 //
+// A save of the start-up that fails is logged with the file and the reason, and the title tells
+// the player that progress cannot be saved; the start goes on.
+//
 // Two start-ups cannot go on: a master table that cannot be read leaves the title locked with a
 // short error text (the table's resource is named in the debug log), and a switch to the home
 // scene that is undone gives the touch back (the view unlocks and the touch text fades again).
@@ -50,14 +53,18 @@ public:
     int homeRequests() const { return m_HomeRequests; }
     // The master-table resource whose read ended the start-up, empty when none did.
     const std::string& failedResource() const { return m_FailedResource; }
+    // Whether a save of the start-up failed (the title then says so on screen).
+    bool saveFailed() const { return m_SaveFailed; }
 
 private:
     void OnCompleteSplash(UIView* view);
     void OnStartApp(UIView* view);
     void OnFailedHomeLoad();
+    void OnSaveFailed();
     // The language of the settings record, the device's when it names none or one out of range.
     static int ConfigLanguage();
 
     int m_HomeRequests = 0;
     std::string m_FailedResource;
+    bool m_SaveFailed = false;
 };

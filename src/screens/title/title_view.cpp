@@ -11,6 +11,7 @@ void TitleView::DeclareFields(engine::FieldList& f) {
     f.Add("txtAppVersion", &TitleView::txtAppVersion);
     f.Add("SLTSView", &TitleView::SLTSView);
     f.Add("txtLoadError", &TitleView::txtLoadError);
+    f.Add("txtSaveError", &TitleView::txtSaveError);
 }
 
 std::string TitleView::VersionText() { return std::string("ver") + AppModel::AppVersion; }
@@ -29,6 +30,7 @@ void TitleView::Start() {
         };
     }
     if (engine::ui::Text* error = txtLoadError.get(); error && !m_HasLoadError) error->gameObject()->SetActive(false);
+    if (engine::ui::Text* error = txtSaveError.get(); error && !m_HasSaveError) error->gameObject()->SetActive(false);
 
     HideLoadAnimation();
     if (LogoSplashPanel* splash = pnlLogoSplash.get()) {
@@ -43,6 +45,8 @@ void TitleView::OnChangeLanguage(int lang) {
     if (TitleScreenPanel* panel = pnlTitleScreen.get()) panel->OnChangeLanguage(lang);
     if (m_HasLoadError)
         if (engine::ui::Text* error = txtLoadError.get()) error->SetText(AppRes::ToText(m_LoadErrorKey));
+    if (m_HasSaveError)
+        if (engine::ui::Text* error = txtSaveError.get()) error->SetText(AppRes::ToText(AppRes::Str::msg_save_error));
 }
 
 void TitleView::ShowLoadAnimation() {
@@ -85,6 +89,19 @@ void TitleView::ShowLoadError(AppRes::Str key) {
 bool TitleView::IsLoadErrorVisible() const {
     const engine::ui::Text* error = txtLoadError.get();
     return m_HasLoadError && error && error->gameObject()->activeInHierarchy();
+}
+
+void TitleView::ShowSaveError() {
+    m_HasSaveError = true;
+    if (engine::ui::Text* error = txtSaveError.get()) {
+        error->SetText(AppRes::ToText(AppRes::Str::msg_save_error));
+        error->gameObject()->SetActive(true);
+    }
+}
+
+bool TitleView::IsSaveErrorVisible() const {
+    const engine::ui::Text* error = txtSaveError.get();
+    return m_HasSaveError && error && error->gameObject()->activeInHierarchy();
 }
 
 void TitleView::OnCompleteSplash() {

@@ -23,6 +23,8 @@ public:
     engine::Handle<engine::GameObject> SLTSView;
     // Where a start-up that cannot go on says so (hidden otherwise).
     engine::Handle<engine::ui::Text> txtLoadError;
+    // Where the title tells the player that progress cannot be saved (hidden otherwise).
+    engine::Handle<engine::ui::Text> txtSaveError;
 
     OnViewEvent onStartApp;
     OnViewEvent onCompleteSplash;
@@ -47,6 +49,11 @@ public:
     void ShowLoadError(AppRes::Str key);
     bool IsLoadErrorVisible() const;
 
+    // Tells the player, in the current language (and again in each new one), that the
+    // save file cannot be written; the title goes on.
+    void ShowSaveError();
+    bool IsSaveErrorVisible() const;
+
     // The version line: "ver" followed by the application's version.
     static std::string VersionText();
 
@@ -56,5 +63,6 @@ private:
     void OnCompleteTouchedAnimation();
 
     bool m_HasLoadError = false;
+    bool m_HasSaveError = false;
     AppRes::Str m_LoadErrorKey = AppRes::Str::touch_screen;
 };
