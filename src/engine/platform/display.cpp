@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -56,22 +57,36 @@ OffscreenDisplay::~OffscreenDisplay() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+namespace {
+
+// The rows of an RGBA32 surface, top first.
+std::vector<RGBA8> SurfaceRows(const SDL_Surface* surface) {
+    std::vector<RGBA8> out(static_cast<size_t>(surface->w) * surface->h);
+    for (int y = 0; y < surface->h; ++y)
+        SDL_memcpy(&out[static_cast<size_t>(y) * surface->w],
+                   static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch, static_cast<size_t>(surface->w) * 4);
+    return out;
+}
+
+// One pixel of an RGBA32 surface, origin bottom-left; transparent black outside.
+RGBA8 SurfacePixel(const SDL_Surface* surface, int x, int y) {
+    if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {};
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + (surface->h - 1 - y) * surface->pitch;
+    RGBA8 p;
+    SDL_memcpy(&p, row + x * 4, 4);
+    return p;
+}
+
+}  // namespace
+
 std::vector<RGBA8> OffscreenDisplay::ReadFrame() {
     renderer_->Flush();
-    std::vector<RGBA8> out(static_cast<size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y)
-        SDL_memcpy(&out[static_cast<size_t>(y) * width_], static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch,
-                   static_cast<size_t>(width_) * 4);
-    return out;
+    return SurfaceRows(surface_);
 }
 
 RGBA8 OffscreenDisplay::ReadPixel(int x, int y) {
     renderer_->Flush();
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + (height_ - 1 - y) * surface_->pitch;
-    RGBA8 p;
-    SDL_memcpy(&p, row + x * 4, 4);
-    return p;
+    return SurfacePixel(surface_, x, y);
 }
 
 // ---- window ----
@@ -115,55 +130,111 @@ WindowDisplay::WindowDisplay(const WindowOptions& o) {
     }
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) throw std::runtime_error(std::string("cannot open window: ") + SDL_GetError());
+    if (!window_) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot open window: " + why);
+    }
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     width_ = o.logicalWidth > 0 ? o.logicalWidth : 640;
     height_ = static_cast<int>(static_cast<float>(windowH_) / static_cast<float>(windowW_) * static_cast<float>(width_));
-    if (!o.forceSoftware) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdl_) {
+    if (!o.forceSoftware) present_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!present_) {
         if (!o.forceSoftware) std::fprintf(stderr, "accelerated renderer unavailable (%s); using software\n", SDL_GetError());
         // Draw straight into the window's own pixels: without this SDL probes OpenGL to present
         // the software frame, which maps the whole GL driver into the process.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        present_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         software_ = true;
     }
-    if (!sdl_) {
+    if (!present_ || !MakeFrame(height_)) {
+        std::string why = SDL_GetError();
+        FreeFrame();
+        if (present_) SDL_DestroyRenderer(present_);
         SDL_DestroyWindow(window_);
-        throw std::runtime_error(std::string("cannot create renderer: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot create the window's renderer: " + why);
     }
-    logical_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
-    if (!logical_) {
-        SDL_DestroyRenderer(sdl_);
-        SDL_DestroyWindow(window_);
-        throw std::runtime_error(std::string("cannot create frame texture: ") + SDL_GetError());
-    }
-    SDL_SetTextureScaleMode(logical_, SDL_ScaleModeLinear);
-    renderer_ = std::make_unique<Renderer>(sdl_, width_, height_, logical_);
 }
 
 WindowDisplay::~WindowDisplay() {
     renderer_.reset();
-    if (logical_) SDL_DestroyTexture(logical_);
-    if (sdl_) SDL_DestroyRenderer(sdl_);
+    FreeFrame();
+    if (present_) SDL_DestroyRenderer(present_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowDisplay::FreeFrame() {
+    if (shown_) SDL_DestroyTexture(shown_);
+    if (frameSdl_) SDL_DestroyRenderer(frameSdl_);
+    if (frame_) SDL_FreeSurface(frame_);
+    shown_ = nullptr;
+    frameSdl_ = nullptr;
+    frame_ = nullptr;
+}
+
+bool WindowDisplay::MakeFrame(int height) {
+    // The frame is drawn as on the offscreen display: an RGBA surface that our rasteriser
+    // writes into. The window's renderer gets a streaming copy of it in the window's own pixel
+    // format (for the software renderer), so presenting is one conversion and one scaled copy.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, width_, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!frame) return false;
+    SDL_Renderer* frameSdl = SDL_CreateSoftwareRenderer(frame);
+    if (!frameSdl) {
+        SDL_FreeSurface(frame);
+        return false;
+    }
+    uint32_t format = SDL_PIXELFORMAT_RGBA32;
+    if (software_) {
+        const uint32_t windowFormat = SDL_GetWindowPixelFormat(window_);
+        if (windowFormat != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(windowFormat) == 4 &&
+            !SDL_ISPIXELFORMAT_INDEXED(windowFormat))
+            format = windowFormat;
+    }
+    SDL_Texture* shown = SDL_CreateTexture(present_, format, SDL_TEXTUREACCESS_STREAMING, width_, height);
+    if (!shown) {
+        SDL_DestroyRenderer(frameSdl);
+        SDL_FreeSurface(frame);
+        return false;
+    }
+    // An opaque frame copied without blending keeps SDL's software renderer on its direct
+    // bilinear stretch.
+    SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(shown, SDL_ScaleModeLinear);
+    if (renderer_) {
+        renderer_->SetBackend(frameSdl, width_, height, frame);
+    } else {
+        renderer_ = std::make_unique<Renderer>(frameSdl, width_, height, nullptr);
+        renderer_->SetDirectSurface(frame);
+    }
+    FreeFrame();
+    frame_ = frame;
+    frameSdl_ = frameSdl;
+    shown_ = shown;
+    shownFormat_ = format;
+    height_ = height;
+    return true;
+}
+
+std::vector<RGBA8> WindowDisplay::ReadFrame() {
+    renderer_->Flush();
+    return SurfaceRows(frame_);
+}
+
+RGBA8 WindowDisplay::ReadPixel(int x, int y) {
+    renderer_->Flush();
+    return SurfacePixel(frame_, x, y);
 }
 
 bool WindowDisplay::ApplyResolution(int w, int h, bool fullScreen) {
     (void)fullScreen;
     int newH = LogicalHeightFor(width_, w, h);
     if (newH <= 0 || newH == height_) return false;
-    SDL_Texture* frame = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, newH);
-    if (!frame) {
+    if (!MakeFrame(newH)) {
         std::fprintf(stderr, "cannot resize the frame to %dx%d: %s\n", width_, newH, SDL_GetError());
         return false;
     }
-    SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
-    renderer_->SetOutputSize(width_, newH, frame);
-    SDL_DestroyTexture(logical_);
-    logical_ = frame;
-    height_ = newH;
     return true;
 }
 
@@ -179,23 +250,50 @@ void WindowDisplay::RefreshWindowSize() {
 void WindowDisplay::Present() {
     renderer_->Flush();
     RefreshWindowSize();
+    if (shownFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(shown_, nullptr, frame_->pixels, frame_->pitch);
+    } else {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(shown_, nullptr, &pixels, &pitch) == 0) {
+            SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, frame_->pixels, frame_->pitch, shownFormat_,
+                              pixels, pitch);
+            SDL_UnlockTexture(shown_);
+        }
+    }
+    // The window's renderer never draws into a texture, so its output size is the
+    // window's drawable, which the frame is fitted into.
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-    SDL_SetRenderTarget(sdl_, nullptr);
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    SDL_GetRendererOutputSize(present_, &ow, &oh);
+    SDL_RenderSetClipRect(present_, nullptr);
+    SDL_SetRenderDrawColor(present_, 0, 0, 0, 255);
+    SDL_RenderClear(present_);
     RRect f = FitRect(float(width_), float(height_), float(ow), float(oh));
-    SDL_FRect dst{f.x, f.y, f.w, f.h};
-    SDL_RenderCopyF(sdl_, logical_, nullptr, &dst);
-    SDL_RenderPresent(sdl_);
-    SDL_SetRenderTarget(sdl_, logical_);
+    SDL_Rect dst{static_cast<int>(std::lround(f.x)), static_cast<int>(std::lround(f.y)),
+                 static_cast<int>(std::lround(f.w)), static_cast<int>(std::lround(f.h))};
+    if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(present_, shown_, nullptr, &dst);
+    SDL_RenderPresent(present_);
+}
+
+std::vector<RGBA8> WindowDisplay::ReadWindow(int* outW, int* outH) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(present_, &ow, &oh);
+    if (outW) *outW = ow;
+    if (outH) *outH = oh;
+    std::vector<RGBA8> out(static_cast<size_t>(std::max(ow, 0)) * std::max(oh, 0));
+    if (!out.empty() && SDL_RenderReadPixels(present_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), ow * 4) != 0)
+        std::fill(out.begin(), out.end(), RGBA8{});
+    return out;
+}
+
+RRect WindowDisplay::FrameRectInWindow() const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return FitRect(float(width_), float(height_), float(ww), float(wh));
 }
 
 RVec2 WindowDisplay::WindowToLogical(float wx, float wy) const {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    RRect f = FitRect(float(width_), float(height_), float(ww), float(wh));
+    RRect f = FrameRectInWindow();
     if (f.w <= 0 || f.h <= 0) return {0, 0};
     float lx = (wx - f.x) / f.w * float(width_);
     float ly = (wy - f.y) / f.h * float(height_);

@@ -1,6 +1,7 @@
 #pragma once
 // Where frames go: a real portrait window or an offscreen surface.
 // Both give a Renderer whose output is the logical screen (640 wide by default).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,8 +74,9 @@ struct WindowOptions {
     bool forceSoftware = false;
 };
 
-// A portrait window. The frame is drawn at the logical size into a texture and
-// scaled to fit the window (letterboxed) when presented.
+// A portrait window. The frame is drawn exactly as offscreen (the same CPU surface and
+// rasteriser, at the logical size) and, when presented, scaled to fit the window
+// (letterboxed where the shapes differ), so the window shows the whole frame at any size.
 class WindowDisplay : public Display {
 public:
     explicit WindowDisplay(const WindowOptions& options = {});
@@ -83,23 +85,38 @@ public:
     int screenWidth() const override { return windowW_; }
     int screenHeight() const override { return windowH_; }
     void Present() override;
+    std::vector<RGBA8> ReadFrame() override;
+    RGBA8 ReadPixel(int x, int y) override;
     // Only the logical height changes; the window keeps its size and full screen is
     // not entered (a desktop window stands for the phone's screen).
     bool ApplyResolution(int w, int h, bool fullScreen) override;
     // Reads the window's size again; when it changed and this display is the
     // screen's, Screen reports the new size. Present calls it every frame.
     void RefreshWindowSize();
+    // Whether the window's own renderer (the one presenting frames) is SDL's software one.
     bool isSoftware() const { return software_; }
     SDL_Window* window() const { return window_; }  // backend use only
+    // Where the frame lies in the window, in window coordinates (origin top-left).
+    RRect FrameRectInWindow() const;
+    // What the window showed at the last Present, rows top first, at the size of the
+    // window's drawable (outW x outH).
+    std::vector<RGBA8> ReadWindow(int* outW = nullptr, int* outH = nullptr);
     // Window coordinates (origin top-left) to logical screen coordinates (origin bottom-left).
     RVec2 WindowToLogical(float wx, float wy) const;
     // Wires the pump's coordinate conversion to this window.
     void Attach(EventPump& pump) const;
 
 private:
+    // (Re)creates the frame surface, its renderer and the window's copy of it at h rows.
+    bool MakeFrame(int height);
+    void FreeFrame();
+
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    SDL_Texture* logical_ = nullptr;
+    SDL_Renderer* present_ = nullptr;  // the window's renderer
+    SDL_Texture* shown_ = nullptr;     // the frame as the window's renderer holds it
+    uint32_t shownFormat_ = 0;
+    SDL_Surface* frame_ = nullptr;     // the frame, drawn on the CPU
+    SDL_Renderer* frameSdl_ = nullptr; // SDL's software renderer over frame_
     int windowW_ = 0, windowH_ = 0;
     bool software_ = false;
 };

@@ -73,6 +73,24 @@ void Renderer::SetOutputSize(int width, int height, SDL_Texture* output) {
     if (!target_) BindTarget(nullptr);
 }
 
+void Renderer::SetBackend(SDL_Renderer* sdl, int width, int height, SDL_Surface* direct) {
+    Flush();
+    frameTex_[0].reset();
+    frameTex_[1].reset();
+    auto copy = textures_;
+    for (Texture* t : copy) t->ReleaseNative();
+    target_ = nullptr;
+    sdl_ = sdl;
+    width_ = width;
+    height_ = height;
+    output_ = nullptr;
+    direct_ = direct;
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    BindTarget(nullptr);
+}
+
 Camera Renderer::ScreenCamera() const {
     float w = static_cast<float>(target_ ? target_->width() : width_);
     float h = static_cast<float>(target_ ? target_->height() : height_);

@@ -56,6 +56,11 @@ public:
     // Changes the output's size (and the texture it lands in) between frames, for a
     // display whose logical screen changed. Pending draws go to the old output first.
     void SetOutputSize(int width, int height, SDL_Texture* output);
+    // Moves drawing onto another backend renderer (a display whose frame surface was
+    // replaced): pending draws go to the old one first, every texture drops its copy
+    // (made again on the new backend when next drawn), the target is reset to the frame.
+    // `direct` is the new backend's surface for the CPU rasteriser (may be null).
+    void SetBackend(SDL_Renderer* sdl, int width, int height, SDL_Surface* direct);
     int width() const { return width_; }
     int height() const { return height_; }
     // Whether the backend is SDL's software renderer.
