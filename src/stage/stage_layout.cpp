@@ -134,10 +134,6 @@ void StageLayout::BeginLayoutBlocks(int32_t limitSize, const StageBlockInfo& blo
 
 bool StageLayout::StepLayout() {
     if (m_Done) return false;
-    if (m_LimitSize <= 0) {
-        m_Done = true;
-        return false;
-    }
     if (m_PrevBlock == nullptr) {
         // The first block leaves budget for at least one more, so the exit gets a block of its own.
         if (m_LimitSize < 2)

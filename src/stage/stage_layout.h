@@ -93,6 +93,8 @@ public:
     // The blocks in placement order: the first holds the entrance, the last the exit.
     const std::vector<std::unique_ptr<StageBlock>>& blocks() const { return m_StageBlocks; }
     const StageCellMap& map() const { return m_Map; }
+    // For tools and tests that reserve cells before a layout starts.
+    StageCellMap& mutableMap() { return m_Map; }
     int32_t restSize() const { return m_LimitSize; }
 
     // --- the layout's pieces, public for the tests ---
