@@ -156,6 +156,7 @@ void Engine::RunFixedSteps() {
         FixedFlag flag(m_time);
         StartPass();
         RunPhase(Component::kFixed);
+        m_input.EndFixedStep();
         m_hooks.physicsStep(static_cast<float>(step));
         m_hooks.physicsEvents();
     }

@@ -80,7 +80,25 @@ void InputState::BeginFrame() {
     m_queue.swap(m_deferred);
     m_deferred.clear();
     if (!m_touches.empty()) m_mousePosition = m_touches.front().position;
+    for (const Touch& t : m_touches) {
+        if (t.phase != TouchPhase::Began) continue;
+        auto it = std::find_if(m_stepLatched.begin(), m_stepLatched.end(), [&](const Touch& l) { return l.fingerId == t.fingerId; });
+        if (it == m_stepLatched.end()) m_stepLatched.push_back({t.fingerId, t.position, {}, TouchPhase::Began});
+    }
 }
+
+const std::vector<Touch>& InputState::stepTouches() {
+    m_stepView.clear();
+    for (const Touch& t : m_touches)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) m_stepView.push_back(t);
+    for (const Touch& l : m_stepLatched) {
+        const bool held = std::any_of(m_stepView.begin(), m_stepView.end(), [&](const Touch& t) { return t.fingerId == l.fingerId; });
+        if (!held) m_stepView.push_back(l);
+    }
+    return m_stepView;
+}
+
+void InputState::EndFixedStep() { m_stepLatched.clear(); }
 
 void InputState::Clear() {
     m_queue.clear();
@@ -90,6 +108,8 @@ void InputState::Clear() {
     m_textEvents.clear();
     m_mousePosition = {};
     m_mouseHeld = false;
+    m_stepLatched.clear();
+    m_stepView.clear();
 }
 
 bool InputState::MouseHeld() const {
@@ -112,6 +132,15 @@ Touch Input::GetTouch(int index) {
     const auto& t = S().touches();
     if (index < 0 || index >= static_cast<int>(t.size()))
         throw std::out_of_range("touch index " + std::to_string(index) + " out of range");
+    return t[index];
+}
+
+int Input::stepTouchCount() { return static_cast<int>(S().stepTouches().size()); }
+
+Touch Input::GetStepTouch(int index) {
+    const auto& t = S().stepTouches();
+    if (index < 0 || index >= static_cast<int>(t.size()))
+        throw std::out_of_range("step touch index " + std::to_string(index) + " out of range");
     return t[index];
 }
 

@@ -39,6 +39,15 @@ public:
     void BeginFrame();
     void Clear();
 
+    // The touches as the physics step sees them: the touches held now, plus each finger that
+    // went down since the last physics step and is already up again (shown as Began at the
+    // place it went down). A touch that is down for a single frame on which no physics step
+    // runs is thus still seen by the next step instead of being lost.
+    const std::vector<Touch>& stepTouches();
+    // Called by the engine after every physics step's components have run: the latched
+    // touches have been seen.
+    void EndFixedStep();
+
     const std::vector<Touch>& touches() const { return m_touches; }
     const std::vector<TextEvent>& textEvents() const { return m_textEvents; }
     Vector2 mousePosition() const { return m_mousePosition; }
@@ -60,6 +69,8 @@ private:
     std::vector<TextEvent> m_textEvents;
     Vector2 m_mousePosition;
     bool m_mouseHeld = false;  // injected mouse button 0 state
+    std::vector<Touch> m_stepLatched;  // went down since the last physics step
+    std::vector<Touch> m_stepView;
 };
 
 // Facade over the current engine's input.
@@ -72,6 +83,11 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
+
+    // The touches for the physics step (see InputState::stepTouches): what a physics-step
+    // reader should look at so that a one-frame tap between two steps is not lost.
+    static int stepTouchCount();
+    static Touch GetStepTouch(int index);  // std::out_of_range when index >= stepTouchCount()
 
     static void InjectTouch(float x, float y, TouchPhase phase, int fingerId = 0);
     // Down on the next frame, up on the frame after.

@@ -476,6 +476,8 @@ void HingeJoint2D::DeclareFields(FieldList& f) {
     f.Add("connectedAnchor", &HingeJoint2D::m_ConnectedAnchor);
     f.Add("autoConfigureConnectedAnchor", &HingeJoint2D::m_AutoConfigureConnectedAnchor);
     f.Add("enableCollision", &HingeJoint2D::m_EnableCollision);
+    f.Add("autoConfigureReferenceAngle", &HingeJoint2D::m_AutoConfigureReferenceAngle);
+    f.Add("referenceAngle", &HingeJoint2D::m_ReferenceAngle);
     f.Add("useLimits", &HingeJoint2D::m_UseLimits);
     f.AddAt<HingeJoint2D, float>("limits.min", [](HingeJoint2D& j) { return &j.m_Limits.min; });
     f.AddAt<HingeJoint2D, float>("limits.max", [](HingeJoint2D& j) { return &j.m_Limits.max; });
@@ -526,6 +528,7 @@ void HingeJoint2D::Refresh() {
     }
     def.connectedAnchor = P(m_ConnectedAnchor);
     def.enableCollision = m_EnableCollision;
+    if (!m_AutoConfigureReferenceAngle) def.referenceAngle = m_ReferenceAngle;
     def.useLimits = m_UseLimits;
     def.lowerAngle = m_Limits.min;
     def.upperAngle = m_Limits.max;
@@ -565,6 +568,15 @@ void HingeJoint2D::SetAutoConfigureConnectedAnchor(bool value) {
 }
 void HingeJoint2D::SetEnableCollision(bool value) {
     m_EnableCollision = value;
+    Reconfigure();
+}
+void HingeJoint2D::SetReferenceAngle(float degrees) {
+    m_ReferenceAngle = degrees;
+    m_AutoConfigureReferenceAngle = false;
+    Reconfigure();
+}
+void HingeJoint2D::SetAutoConfigureReferenceAngle(bool value) {
+    m_AutoConfigureReferenceAngle = value;
     Reconfigure();
 }
 void HingeJoint2D::SetUseLimits(bool value) {

@@ -318,7 +318,16 @@ public:
     float breakTorque() const { return m_BreakTorque; }
     void SetBreakTorque(float torque);
 
-    float jointAngle() const;  // degrees, from the angle at creation
+    // The angle at which the joint reads 0 (degrees): unless set, the bodies' relative angle
+    // when the joint is made. SetReferenceAngle fixes it (0: limits are measured against the
+    // plain difference of the two bodies' rotations, so limits can be written as absolute
+    // bends); SetAutoConfigureReferenceAngle(true) goes back to the angle at creation.
+    float referenceAngle() const { return m_ReferenceAngle; }
+    void SetReferenceAngle(float degrees);
+    bool autoConfigureReferenceAngle() const { return m_AutoConfigureReferenceAngle; }
+    void SetAutoConfigureReferenceAngle(bool value);
+
+    float jointAngle() const;  // degrees, from the reference angle
     float jointSpeed() const;
     Vector2 reactionForce() const;
     float reactionTorque() const;
@@ -344,6 +353,8 @@ private:
     Vector2 m_ConnectedAnchor;
     bool m_AutoConfigureConnectedAnchor = true;
     bool m_EnableCollision = false;
+    bool m_AutoConfigureReferenceAngle = true;
+    float m_ReferenceAngle = 0.0f;
     bool m_UseLimits = false;
     JointAngleLimits2D m_Limits;
     bool m_UseMotor = false;

@@ -40,6 +40,10 @@ public:
     bool flipY() const { return m_flipY; }
     void SetFlipY(bool v) { m_flipY = v; }
 
+    // The world-space box around the drawn sprite (its quad through the object's world
+    // transform); an empty box at the object's position without a sprite.
+    Rect bounds() const;
+
     void Awake() override;
     void Render(Renderer& renderer, const DrawParams& base) override;
 
