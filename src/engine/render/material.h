@@ -9,12 +9,14 @@
 namespace engine {
 
 class Texture;
+class TextureArray;
 
 struct Material {
     std::string shader;
     std::map<std::string, float> floats;
     std::map<std::string, RColor> colors;
     std::map<std::string, Texture*> textures;
+    std::map<std::string, TextureArray*> textureArrays;  // layered pictures (borrowed)
 
     float GetFloat(const std::string& key, float fallback = 0.0f) const {
         auto it = floats.find(key);
@@ -31,6 +33,17 @@ struct Material {
     void SetFloat(const std::string& key, float v) { floats[key] = v; }
     void SetColor(const std::string& key, RColor c) { colors[key] = c; }
     void SetTexture(const std::string& key, Texture* t) { textures[key] = t; }
+    TextureArray* GetTextureArray(const std::string& key) const {
+        auto it = textureArrays.find(key);
+        return it == textureArrays.end() ? nullptr : it->second;
+    }
+    // Binds (or, with null, unbinds) a texture array.
+    void SetTextureArray(const std::string& key, TextureArray* t) {
+        if (t)
+            textureArrays[key] = t;
+        else
+            textureArrays.erase(key);
+    }
     bool HasFloat(const std::string& key) const { return floats.count(key) != 0; }
     bool HasColor(const std::string& key) const { return colors.count(key) != 0; }
 };

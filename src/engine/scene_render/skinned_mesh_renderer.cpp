@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/transform.h"
+#include "engine/resources/mesh_loader.h"
+#include "engine/scene_render/avatar_shader.h"
 #include "engine/resources/sprite_deck_loader.h"
 #include "engine/scene_render/convert.h"
 
@@ -15,6 +17,14 @@ void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
 
 void SkinnedMeshRenderer::Awake() {
     if (!m_texture && !m_texturePath.empty()) SetTexture(LoadTexture(m_texturePath));
+    if (!m_mesh && !m_meshPath.empty()) SetSharedMesh(LoadMesh(m_meshPath));
+}
+
+Texture* SkinnedMeshRenderer::ResolveTexture() {
+    if (material().shader != AvatarShader::Name) return m_texture;
+    if (!m_avatarShader) m_avatarShader = std::make_shared<AvatarShader>();
+    Texture* t = m_avatarShader->Resolve(material());
+    return t ? t : m_texture;
 }
 
 void SkinnedMeshRenderer::Skin() {
@@ -42,7 +52,7 @@ void SkinnedMeshRenderer::Render(Renderer& renderer, const DrawParams& base) {
     Skin();
     DrawParams p = base;
     p.color = ToRColor(m_color);
-    renderer.DrawMesh(*m_mesh, m_positions, m_texture, p);
+    renderer.DrawMesh(*m_mesh, m_positions, ResolveTexture(), p);
 }
 
 }  // namespace engine

@@ -17,11 +17,14 @@
 
 namespace engine {
 
+class AvatarShader;
+
 class SkinnedMeshRenderer : public RendererComponent {
 public:
     std::vector<Handle<Transform>> m_bones;
     Handle<Transform> m_rootBone;
     std::string m_texturePath;
+    std::string m_meshPath;  // resource path of the shared mesh (see mesh_loader.h), read at Awake
     Color m_color = Color::white();
 
     static void DeclareFields(FieldList& f) {
@@ -29,6 +32,7 @@ public:
         f.Add("bones", &SkinnedMeshRenderer::m_bones);
         f.Add("rootBone", &SkinnedMeshRenderer::m_rootBone);
         f.Add("texture", &SkinnedMeshRenderer::m_texturePath);
+        f.Add("mesh", &SkinnedMeshRenderer::m_meshPath);
         f.Add("color", &SkinnedMeshRenderer::m_color);
     }
 
@@ -58,6 +62,12 @@ public:
     void Skin();
     const std::vector<RVec2>& skinnedVertices() const { return m_positions; }
 
+    // The texture the next draw uses: the own texture, or for a material of the
+    // avatar routine (avatar_shader.h) the picture built from its values.
+    Texture* ResolveTexture();
+    // The avatar routine's state (null until a draw needed it).
+    AvatarShader* avatarShader() const { return m_avatarShader.get(); }
+
     void Awake() override;
     void Render(Renderer& renderer, const DrawParams& base) override;
 
@@ -65,6 +75,7 @@ private:
     std::shared_ptr<Mesh> m_mesh;
     Texture* m_texture = nullptr;
     std::shared_ptr<Texture> m_owned;
+    std::shared_ptr<AvatarShader> m_avatarShader;
     std::vector<RMat> m_boneMatrices;  // reused every frame
     std::vector<RVec2> m_positions;
 };
