@@ -112,6 +112,18 @@ public:
         ui.Tap(path);
         ui.Seconds(0.5);
     }
+    // Taps the centre of an object (rows copied from a template share its name, so they are
+    // tapped by object, not by path) and waits out the blink.
+    void TapObjectAndWait(engine::GameObject* g) {
+        auto* rt = g->GetComponent<engine::ui::RectTransform>();
+        engine::ui::UISystem::UpdateLayout();
+        const engine::Vector2 p = rt->rootCanvas()->CanvasToScreen(rt->canvasRect().center());
+        engine::Input::InjectTouch(p.x, p.y, engine::TouchPhase::Began, 0);
+        ui.Frames(1);
+        engine::Input::InjectTouch(p.x, p.y, engine::TouchPhase::Ended, 0);
+        ui.Frames(1);
+        ui.Seconds(0.5);
+    }
     static void SetLanguage(Lang lang) { AppText::Instance().language(lang); }
 
     // Every active text under `root` shows all of its text (nothing cut off); texts are set,
