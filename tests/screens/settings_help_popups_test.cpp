@@ -12,7 +12,12 @@
 #include "engine/core/component_registry.h"
 #include "engine/resources/resource_store.h"
 #include "screens/popups/config_popup.h"
+#include "screens/home/equip_button.h"
+#include "screens/home/inventory_panel.h"
 #include "screens/popups/help_popup.h"
+#include "screens/popups/login_bonus_popup.h"
+#include "screens/popups/present_popup.h"
+#include "screens/popups/reward_panel.h"
 #include "shell/ui/ui_tab_button.h"
 #include "outgame_test_support.h"
 
@@ -381,4 +386,63 @@ TEST_F(SettingsHelpTest, PopupsFitEveryTextInEveryLanguageAndAreDrawnForALookOve
         help->Hide();
         ui.Seconds(0.5);
     }
+}
+
+TEST_F(SettingsHelpTest, PopupsAndPanelsWithoutTheirWidgetsStillWork) {
+    // A scene that leaves every reference empty: nothing is bound or written, nothing breaks.
+    ui.Frames(1);
+    auto bare = [&](const char* name) {
+        engine::GameObject* g = engine::GameObject::Create(name, ui.canvas->transform());
+        g->AddComponent<engine::ui::RectTransform>();
+        return g;
+    };
+    auto* config = bare("Config")->AddComponent<ConfigPopup>();
+    auto* help = bare("Help")->AddComponent<HelpPopup>();
+    auto* login = bare("Login")->AddComponent<LoginBonusPopup>();
+    auto* present = bare("Present")->AddComponent<PresentPopup>();
+    auto* inventory = bare("Inventory")->AddComponent<EquipInventoryPanel>();
+    auto* equip = bare("Equip")->AddComponent<EquipButton>();
+    auto* reward = bare("Reward")->AddComponent<RewardPanel>();
+    ui.Frames(2);
+
+    int changes = 0;
+    config->onChangeSetting = [&](UIView*, SystemSetting) { ++changes; };
+    config->ShowModal(home, Setting(0.2f, 0.3f, true, 2), nullptr);
+    EXPECT_TRUE(config->langButtons().empty());
+    config->OnChangeLanguage(1);
+    ui.Seconds(0.5);
+    config->OnClickClose();
+    ui.Seconds(0.5);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Describe(config->sysSetting()), Describe(Setting(0.2f, 0.3f, true, 2)));
+
+    help->ShowModal(home, nullptr);
+    help->OnChangeLanguage(0);
+    help->SetSkillHelpPage();
+    EXPECT_TRUE(help->skillHelpPanels().empty());
+    help->Hide();
+
+    login->ShowTodayFirst(home, {LoginBonusInfo{DBMLoginBonus{}, {DBMLoginBonusDetail{1, 1, 1, 0, 0, 0, 0, 10, 0}}, 1}},
+                          nullptr);
+    EXPECT_TRUE(login->detailPanels().empty());
+    login->OnChangeLanguage(2);
+    login->Hide();
+    present->ShowPresents(home, {PresentInfo{}}, nullptr);
+    present->OnChangeLanguage(2);
+    present->Hide();
+
+    inventory->SetEquipInventory({DBTEquipment{1, 1301, 1, 1}}, true, nullptr, nullptr, nullptr);
+    inventory->SetScrollTop();
+    inventory->OnChangeLanguage(0);
+    EXPECT_TRUE(inventory->equipButtons().empty());
+
+    equip->SetEqupInfo(DBTEquipment{2, 1301, 1, 1});
+    equip->SetMasterEquipInfo(1301, 2);
+    equip->IsSelectLock(true);
+    equip->UnsetEquipInfo();
+    reward->SetReward(RewardInfo{101, 3, 0, 0, 0, 0}, true, true);
+    reward->SetReward(RewardInfo{}, true, true);
+    EXPECT_FALSE(reward->IsVisible());
+    ui.Seconds(0.5);
+    EXPECT_FALSE(home->IsLocked());
 }
