@@ -288,4 +288,11 @@ TEST_F(EquipmentPanelsTest, CaptionsFollowTheLanguageAndEveryTextFits) {
         ExpectTextsFit(panel->gameObject(), "inventory " + AppRes::LanguageName(lang));
         Shot("equip_inventory_" + AppRes::LanguageName(lang));
     }
+    // The defence caption on the "others" tab.
+    panel->SetEquipInventory({Equip(1, 4003, 4, 40), Equip(2, 5001, 1, 1), Equip(3, 6006, 5, 50)}, false, nullptr,
+                             nullptr, nullptr);
+    TapAndWait(INV + "tabEquipType/tabOthers");
+    ASSERT_EQ(Uids(panel->equipButtons(), true).size(), 3u);
+    ExpectTextsFit(panel->gameObject(), "inventory others");
+    Shot("equip_inventory_others");
 }
