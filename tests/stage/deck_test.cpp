@@ -132,6 +132,9 @@ TEST(DeckParse, MalformedDecksAreRefusedWithThePlaceOfTheFault) {
         {deck(gen, preset("\"#....\"," + Rows(3, ".....") + ",\"E...X\"", R"(, "links": [{"place": "top", "at": 1}])")),
          "links[0]: in front of a wall"},
         {deck(gen, preset(good, R"(, "links": [])")), "the block has no link"},
+        {deck(gen, preset("\"..X..\",\"_____\"," + Rows(2, ".....") + ",\"E....\"", R"(, "links": [{"place": "left", "at": 5}])")),
+         "the exit cannot be reached"},
+        {deck(gen, gen), "bossBlocks[0].type: a boss block must be preset"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf(c.text);
