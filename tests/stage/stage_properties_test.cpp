@@ -60,6 +60,7 @@ std::string Check(const StageLayout& layout, const StageLayoutRequest& request, 
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Rect r = Full(*blocks[i]);
         if (r.min.x < 0 || r.min.y < 0 || r.max.x > 127 || r.max.y > 127) return "block " + std::to_string(i) + " off the map";
+        if (i > 0 && (r.max.x >= 127 || r.max.y >= 127)) return "block " + std::to_string(i) + " on the map's last column or row";
         for (std::size_t j = 0; j < blocks.size(); ++j)
             if (i != j && Overlap(Inner(*blocks[i]), Full(*blocks[j])))
                 return "blocks " + std::to_string(i) + " and " + std::to_string(j) + " overlap beyond their edges";
