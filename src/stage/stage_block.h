@@ -88,4 +88,18 @@ public:
 
     // Map cell of a cell of this block.
     CellPos ToWorldCell(CellPos blockCell) const { return m_WorldCellOrigin + blockCell; }
+
+    // From the block's centre to the centre of its top-left cell: (-(W - 1) / 2, (H - 1) / 2).
+    engine::Vector3 cellShiftPosition() const {
+        const CellPos size = cellSize();
+        return {-static_cast<float>(size.x - 1) / 2.0f, static_cast<float>(size.y - 1) / 2.0f, 0.0f};
+    }
+    // Where this block's centre stands relative to the anchor block's centre once both are
+    // placed: its top-left cell lies (dx, dy) cells right of and below the anchor's, and world
+    // y grows upwards.
+    engine::Vector3 PositionFrom(const StageBlock& anchor) const {
+        const CellPos d = m_WorldCellOrigin - anchor.m_WorldCellOrigin;
+        return anchor.cellShiftPosition() + engine::Vector3{static_cast<float>(d.x), -static_cast<float>(d.y), 0.0f} -
+               cellShiftPosition();
+    }
 };

@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <set>
 
 #include "engine/core/template.h"
 #include "stage/block_planner.h"
 #include "stage/maze_builder.h"
+#include "stage/stage_cell_plan.h"
 #include "stage/stage_error.h"
 
 using Json = nlohmann::json;
@@ -143,15 +145,25 @@ public:
         }
         if (block.CountAllLink() == 0) Fail(path, "the block has no link");
         block.m_Maze = std::move(maze);
+        std::vector<std::unique_ptr<StageBlock>> alone;
+        alone.push_back(std::make_unique<StageBlock>(block));
+        if (!StageCellPlan::FromBlocks(alone).IsExitReachable()) Fail(path + ".cells", "the exit cannot be reached from the enter marker");
     }
 
-    std::vector<StageBlock> Blocks(const Json& root, const std::string& key) const {
+    std::vector<StageBlock> Blocks(const Json& root, const std::string& key, bool boss) const {
         if (!root.contains(key)) Fail(key, "missing");
         const Json& list = root.at(key);
         if (!list.is_array()) Fail(key, "expected an array");
         if (list.empty()) Fail(key, "empty");
         std::vector<StageBlock> result;
-        for (std::size_t i = 0; i < list.size(); ++i) result.push_back(Block(list[i], key + "[" + std::to_string(i) + "]"));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string path = key + "[" + std::to_string(i) + "]";
+            result.push_back(Block(list[i], path));
+            // A generated block puts both markers on its one gate: a boss stage of one such
+            // block would have its exit on the entrance.
+            if (boss && result.back().blockType != StageBlock::BlockType::Presetting)
+                Fail(path + ".type", "a boss block must be preset, with its exit apart from its entrance");
+        }
         return result;
     }
 
@@ -187,8 +199,8 @@ StageBlockDeck StageBlockDeck::Parse(const std::string& where, const std::string
                       "treasureChest", "terrWall", "terrFloor", "terrBack"});
     StageBlockDeck deck;
     deck.name = where;
-    deck.blocks = reader.Blocks(root, "blocks");
-    deck.bossBlocks = reader.Blocks(root, "bossBlocks");
+    deck.blocks = reader.Blocks(root, "blocks", false);
+    deck.bossBlocks = reader.Blocks(root, "bossBlocks", true);
     deck.background = reader.OptString(root, "background", "$");
     if (root.contains("decorations")) {
         const Json& list = root.at("decorations");

@@ -20,7 +20,8 @@
 // The template paths (background and the builders' pieces) are optional.
 //
 // Loading checks everything: an unknown key, a mistyped value, a size outside 1 to 3, a
-// malformed cell row, a preset block without exactly one enter and one exit marker, a link
+// malformed cell row, a preset block without exactly one enter and one exit marker or whose
+// exit cannot be reached from its enter marker, a generated block among the boss blocks, a link
 // off the ring's sides or in front of a wall, a block without any link, or an empty
 // normal or boss list throws StageError naming the deck and the JSON path.
 #include <optional>

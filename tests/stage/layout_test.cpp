@@ -261,3 +261,49 @@ TEST(StageLayoutSteps, EachStepPlacesOneBlockAndTheSameSeedRepeatsTheLayout) {
         else EXPECT_EQ(dump, first);
     }
 }
+
+TEST(StageDump, ABossStageDumpsItsArenaCellForCellInsideItsRing) {
+    const std::string text = R"({"blocks": [{"name": "g", "type": "generated", "cols": 1, "rows": 1}],
+        "bossBlocks": [{"name": "arena", "type": "preset", "cols": 1, "rows": 1,
+                        "cells": [".....", "._#_.", ".....", "..S..", "E...X"],
+                        "links": [{"place": "top", "at": 3}]}]})";
+    const StageBlockDeck deck = StageBlockDeck::Parse("t", text);
+    StageLayoutRequest request;
+    request.area.area_id = 7;
+    request.area.block_size = 9;
+    request.isBossStage = true;
+    request.stageNo = 5;
+    request.seed = -9;
+    DBMAreaEnemy boss;
+    boss.boss_group = 1;
+    request.areaEnemies = {boss};
+    XORandom random;
+    const auto layout = StageLayoutRun::Run(random, deck, request);
+    EXPECT_EQ(StageLayoutRun::Dump(*layout, request, "tiny"),
+              "stage area=7 stage=5 boss=1 seed=-9 deck=tiny budget=9\n"
+              "blocks 1\n"
+              "block 0 arena preset 1x1 origin=60,121 enter=1,5 exit=5,5\n"
+              "  top: 3\n"
+              "  left:\n"
+              "  bottom:\n"
+              "  right:\n"
+              "map 60,121 66,127\n"
+              "#######\n"
+              "#.....#\n"
+              "#._#_.#\n"   // floor pieces under inner cells 1 and 3 of the row, a wall between
+              "#.....#\n"
+              "#.....#\n"   // a spawn place is an open cell
+              "#E...X#\n"
+              "#######\n");
+}
+
+TEST(StageDump, PlacedBlocksKnowWhereTheyStandFromTheFirst) {
+    StageBlock first = Generated("a", 1, 1);
+    first.InitLayout({60, 121});
+    StageBlock above = Generated("b", 2, 1);
+    above.InitLayout({58, 115});  // shares the first block's top row
+    const engine::Vector3 p = above.PositionFrom(first);
+    EXPECT_FLOAT_EQ(p.x, -2.0f + 3.0f);  // its centre: 2 cells left, half of 6 cells of extra width
+    EXPECT_FLOAT_EQ(p.y, 6.0f);
+    EXPECT_EQ(first.PositionFrom(first), engine::Vector3{});
+}
