@@ -201,6 +201,29 @@ TEST_F(Dynamics, RunningDistanceCountsGroundOnly) {
     }
 }
 
+TEST_F(Dynamics, AOneFrameTapOnAFrameWithoutAStepStillJumps) {
+    Spawn(0, 0.02f);
+    Steps(10);
+    ASSERT_TRUE(grounded());
+    // Frames at 60 per second, physics at 30: every other frame runs no step.
+    Time::SetFixedDeltaTime(1.0f / 30.0f);
+    int frames = 0;
+    engine.Frame();
+    // Find a frame after which the next one runs no step: the body moves only on step frames.
+    for (; frames < 4; ++frames) {
+        const float before = pos().x;
+        engine.Frame();
+        if (pos().x != before) break;  // this frame stepped, so the next one does not
+    }
+    Input::InjectTap(X(Side::Right), 500);  // down next frame (no step), up on the one after
+    engine.Frame();
+    EXPECT_TRUE(grounded());
+    engine.Frame();
+    EXPECT_FALSE(grounded());
+    EXPECT_GT(vel().y, 2.5f);
+    EXPECT_EQ(layer(), "CharaJump");
+}
+
 TEST_F(Dynamics, ARunOfRandomTapsStaysFiniteAndInsideTheArena) {
     Spawn(0, 0.02f, 1, true);
     XORandom stream(12345);
