@@ -169,12 +169,29 @@ void Rope::UpdateRope(Rope& rope) {
     UpdateEndsJoints(rope);
 }
 
+namespace {
+// Joint anchors are given in a body's own frame (position and rotation, no scale), while the
+// segment height is measured in the segment's local, scaled units.
+Vector2 ScaledToBody(const engine::Transform* t, Vector2 local) {
+    const Vector3 s = t->lossyScale();
+    return {local.x * s.x, local.y * s.y};
+}
+// A world point in the frame of the body on object t.
+Vector2 WorldToBody(const engine::Transform* t, Vector3 p) {
+    const Vector3 o = t->position();
+    const float a = -t->angle() * 0.017453292f;
+    const float dx = p.x - o.x, dy = p.y - o.y;
+    return {dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
+}
+}  // namespace
+
 void Rope::AddJoint(Rope& rope, float dtheta, float segmentHeight, engine::Rigidbody2D* previousSegment,
                     engine::GameObject* segment) {
     auto* joint = segment->AddComponent<engine::HingeJoint2D>();
     joint->SetConnectedBody(previousSegment);
-    joint->SetAnchor({0, -segmentHeight / 2});
-    joint->SetConnectedAnchor({0, segmentHeight / 2});
+    joint->SetAnchor(ScaledToBody(segment->transform(), {0, -segmentHeight / 2}));
+    joint->SetConnectedAnchor(previousSegment ? ScaledToBody(previousSegment->transform(), {0, segmentHeight / 2})
+                                              : Vector2{0, segmentHeight / 2});
     // Limits are bends between the two segments' own angles, not from the angle they happen
     // to have when the joint is made.
     joint->SetReferenceAngle(0);
@@ -188,15 +205,12 @@ void Rope::AddJoint(Rope& rope, float dtheta, float segmentHeight, engine::Rigid
 namespace {
 void Pin(engine::HingeJoint2D* joint, engine::Transform* ropeT, Vector2 anchor) {
     const Vector3 p = ropeT->TransformPoint({anchor.x, anchor.y, 0});
-    engine::Transform* segT = joint->transform();
-    const Vector3 local = segT->InverseTransformPoint(p);
-    joint->SetAnchor({local.x, local.y});
+    joint->SetAnchor(WorldToBody(joint->transform(), p));
     engine::Rigidbody2D* own = joint->attachedRigidbody();
     engine::Rigidbody2D* other = Rope::GetConnectedObject({p.x, p.y}, own);
     joint->SetConnectedBody(other);
     if (other) {
-        const Vector3 l = other->transform()->InverseTransformPoint(p);
-        joint->SetConnectedAnchor({l.x, l.y});
+        joint->SetConnectedAnchor(WorldToBody(other->transform(), p));
     } else {
         joint->SetConnectedAnchor({p.x, p.y});
     }
