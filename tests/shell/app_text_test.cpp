@@ -66,7 +66,9 @@ TEST_F(AppTextTest, MissingKeysTablesAndOffsetsLogThreeLinesAndGiveEmpty) {
     };
     const Case cases[] = {
         {[] { return AppRes::ToText(Str::tuto_ability); }, "English", "tuto_ability"},
-        {[] { return AppRes::ToText(Str::msg_load_error, 1); }, "English", "180"},  // past the last member
+        // Past the last member, whichever it is.
+        {[] { return AppRes::ToText(static_cast<Str>(static_cast<int>(Str::Count) - 1), 1); }, "English",
+         std::to_string(static_cast<int>(Str::Count))},
         {[] { return AppText::GetStr("no_such_key"); }, "English", "no_such_key"},
         {[] {
              AppText::Instance().language(Lang::ChineseTraditional);  // no file for it
