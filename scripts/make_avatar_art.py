@@ -177,7 +177,10 @@ def pack_layout():
         p.ax, p.ay = x + PAD, y + PAD
         for i in range(x, x + w):
             sky[i] = y + h
-    return int(math.ceil(max(sky) / 32.0)) * 32
+    height = int(math.ceil(max(sky) / 32.0)) * 32
+    # Hidden hair quads sample texel (0, 0), the bottom-left corner: it must stay empty.
+    assert sky[0] < height, "the layout's bottom-left corner is covered"
+    return height
 
 
 LAYOUT_H = pack_layout()

@@ -68,6 +68,8 @@ TEST(AvatarContent, EveryHeadAndEquipmentPartLoadsWithOneCommonSize) {
         EXPECT_EQ(p->texture->height(), h) << name;
         EXPECT_EQ(p->texColorMap->width(), w) << name;
         EXPECT_EQ(p->texColorMap->height(), h) << name;
+        // Hidden hair quads sample the bottom-left texel: nothing may be drawn there.
+        EXPECT_EQ(p->texture->GetPixel32(0, 0).a, 0) << name;
         AvatarPartsAsset::Release(*p);
     }
     // Head equipment hides the hair; the empty one does not.
