@@ -15,6 +15,7 @@
 #include "engine/scene_render/skinned_mesh_renderer.h"
 #include "play/avatar_material.h"
 #include "play/avatar_parts.h"
+#include "engine/resources/resource_store.h"
 
 using namespace engine;
 
@@ -259,6 +260,43 @@ TEST_F(AvatarMaterialTest, PartsThatDoNotFitFallBackToTheSlotDefaultAndAreLogged
     EXPECT_NE(log.find("unknown type 7"), std::string::npos) << log;
     EXPECT_EQ(a->avatarPart(AvatarPartType::Body), before);
     EXPECT_EQ(a->pictureArray()->GetPixel32(1, 0, 0), (RGBA8{200, 200, 200, 255}));
+}
+
+// A mesh without the hair quads (too few vertices): masking is skipped and
+// logged, never written past the end.
+TEST_F(AvatarMaterialTest, AMeshWithoutTheHairQuadsIsLeftWhole) {
+    mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    mesh->uv = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    mesh->triangles = {0, 1, 2, 1, 3, 2};
+    testing::internal::CaptureStderr();
+    AvatarMaterial* a = Make(FiveParts());
+    auto hat = MakePart(AvatarPartType::HeadExt);
+    hat->isHideHair = true;
+    a->SetAvatarPart(hat);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("no quad at vertex 130"), std::string::npos) << log;
+    EXPECT_NE(log.find("no quad at vertex 102"), std::string::npos) << log;
+    ASSERT_NE(a->avatarMesh(), nullptr);
+    EXPECT_EQ(a->avatarMesh()->uv, mesh->uv);
+}
+
+TEST(AvatarPartFiles, MalformedDescriptionsAreRefusedWithTheirReason) {
+    ResourceStore store{"/nonexistent-avatar-root"};
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    for (Case c : {Case{"[]", "not a JSON object"}, Case{R"({"partType": 9})", "not a part type"},
+                   Case{R"({"partType": "Hat"})", "not a part type"}, Case{R"({"colour": 1})", "unknown field colour"},
+                   Case{R"({"texture": "../../etc/x"})", "not a resource path"},
+                   Case{R"({"isHideHair": "yes"})", "not true or false"}, Case{R"({"posBack": [1]})", "not a vector"},
+                   Case{R"({"yPosHideHair": "high"})", "not a number"},
+                   Case{R"({"partType": "Body"})", "picture Avatars/Body/x is missing"}}) {
+        std::string why;
+        EXPECT_EQ(AvatarPartsAsset::Parse("Avatars/Body/x", c.json, store, &why), nullptr) << c.json;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.json << ": " << why;
+    }
 }
 
 TEST(AvatarPartNames, HeadNumbersKeepEveryDigitAndPathsFollowTheType) {
