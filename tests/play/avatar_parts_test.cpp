@@ -128,6 +128,28 @@ TEST(AvatarContent, MeshKeepsTheHairQuadsAndTheRigBuilds) {
     RenderSystem::Uninstall();
 }
 
+TEST(AvatarContent, ReplacingALoadedPartReleasesItButATemplatePartStays) {
+    Engine engine{std::make_unique<VirtualClock>(1.0 / 60.0)};
+    RenderSystem::Install();
+    GameObject* avatar = Instantiate("Avatars/avatar_rig");
+    auto* mat = avatar->GetComponent<AvatarMaterial>();
+    ASSERT_NE(mat->avatarPart(AvatarPartType::Body), nullptr);
+    EXPECT_FALSE(mat->avatarPart(AvatarPartType::Body)->isLoadFromAsset) << "a template part";
+    ASSERT_TRUE(AvatarPartsAsset::IsLoaded(AvatarPartType::Body, "equip_b000"));
+
+    mat->SetAvatarPart(mat->BodyLoadFromAsset("equip_b001"));
+    EXPECT_TRUE(AvatarPartsAsset::IsLoaded(AvatarPartType::Body, "equip_b000")) << "template parts are not released";
+    EXPECT_TRUE(AvatarPartsAsset::IsLoaded(AvatarPartType::Body, "equip_b001"));
+    mat->SetAvatarPart(mat->BodyLoadFromAsset("equip_b002"));
+    EXPECT_FALSE(AvatarPartsAsset::IsLoaded(AvatarPartType::Body, "equip_b001"));
+    EXPECT_TRUE(AvatarPartsAsset::IsLoaded(AvatarPartType::Body, "equip_b002"));
+    // The same part again releases nothing.
+    mat->SetAvatarPart(mat->avatarPart(AvatarPartType::Body));
+    EXPECT_TRUE(AvatarPartsAsset::IsLoaded(AvatarPartType::Body, "equip_b002"));
+    engine.Reset();
+    RenderSystem::Uninstall();
+}
+
 struct Outfit {
     int head;
     const char* hat;
