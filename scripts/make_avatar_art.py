@@ -34,7 +34,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "art"))
 
-from raster import Canvas, Gradient, as_color, circle_pts, ellipse_pts, hex_color, mix, rrect_pts, shade, write_png  # noqa: E402,E501
+from raster import Canvas, Gradient, as_color, circle_pts, ellipse_pts, hex_color, rrect_pts, shade, write_png  # noqa: E402
 
 ASSETS = os.path.join(HERE, "..", "assets")
 OUTDIR = os.path.join(ASSETS, "Avatars")
@@ -443,7 +443,7 @@ def draw_hair_cap(part, style):
     hair_shine(h, -0.13, 1.4, 0.11, 0.035)
 
 
-def draw_back_hair(part, style, pos):
+def draw_back_hair(part, style):
     """Drawn around the hairBack bone's bind place; the game moves the bone to pos."""
     b = part.on("backHair")
     bx, by = bone_model_pos("hairBack")
@@ -501,7 +501,7 @@ def make_head(index):
     draw_face(part)
     draw_hair_cap(part, style)
     if back:
-        draw_back_hair(part, style, back)
+        draw_back_hair(part, style)
     if front:
         draw_front_hair(part, style)
     desc = {"partType": "Head", "isUseBack": back is not None, "isUseFront": front is not None}

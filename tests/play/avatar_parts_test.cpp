@@ -122,6 +122,12 @@ TEST(AvatarContent, MeshKeepsTheHairQuadsAndTheRigBuilds) {
     EXPECT_EQ(skin->bones().size(), mesh->bindposes.size());
     for (const auto& b : skin->bones()) EXPECT_TRUE(b.get() != nullptr);
     ASSERT_NE(mat->pictureArray(), nullptr) << "the template's parts prepare the avatar";
+    ASSERT_NE(mat->avatarMesh(), nullptr) << "the renderer had its mesh when the avatar woke";
+    EXPECT_EQ(skin->sharedMesh(), mat->avatarMesh());
+    // The default head has no back or front hair: both quads are hidden on the copy.
+    EXPECT_EQ(mat->avatarMesh()->uv[AvatarMaterial::UVIndexHairBack], (RVec2{0, 0}));
+    EXPECT_EQ(mat->avatarMesh()->uv[AvatarMaterial::UVIndexHairFront], (RVec2{0, 0}));
+    EXPECT_NE(mat->avatarMesh()->uv[AvatarMaterial::UVIndexHair], (RVec2{0, 0}));
     engine.Frame();
     EXPECT_EQ(springs->bones().size(), 2u + 2u + 9u + 9u + 10u);
     engine.Reset();
