@@ -574,6 +574,10 @@ def build_backdrops(out_root):
             rng = random.Random("%s-%s" % (deck, layer))
             h = STRIP_H[layer]
             rows = render(STRIP_W, h, lambda cv: fn(cv, layer, STRIP_W, h, rng), scale=STRIP_SCALE)
+            # Rows that are clear all the way across are left out (the pivot is at the bottom, so
+            # the strip stays in place): every drawn pixel costs the game a fill, seen or not.
+            while len(rows) > 1 and not any(rows[0][3::4]):
+                rows = rows[1:]
             sprites.append((layer, len(rows[0]) // 4, len(rows), rows, 0.5, 0.0))
         write_deck(out_root, "Images/Backdrops/" + deck, sprites, STRIP_PPU, extrude=True)
 

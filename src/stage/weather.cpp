@@ -26,6 +26,7 @@ void Weather::Start() {
     }
     if (m_Config)
         for (const WeatherInfo& info : m_Config->weathers) m_Weadhers[info.weatherType] = info;
+    HideCoveredBack();
     m_ChangeKeyCoroutine = StartRoutine(ChangeSky(this));
 }
 
@@ -61,6 +62,15 @@ void Weather::ApplyFade(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     if (engine::DirectionalLight* light = lightDir.get()) light->SetColor(Color::Lerp(m_ColorTo, m_ColorFrom, t));
     if (engine::SpriteRenderer* front = skyFront.get()) front->SetColor(Color::Lerp(ColorShow, ColorHide, t));
+    HideCoveredBack();
+}
+
+void Weather::HideCoveredBack() {
+    // A full-screen picture costs a whole screen of fill: the back sky is drawn only while the
+    // front one lets it show through.
+    engine::SpriteRenderer* front = skyFront.get();
+    engine::SpriteRenderer* back = skyBack.get();
+    if (front && back && front->sprite() && front->color().a >= 1.0f) back->SetEnabled(false);
 }
 
 const WeatherInfo* Weather::InfoForCurrent() {
@@ -98,6 +108,7 @@ void Weather::SetupWeather() {
     if (engine::SpriteRenderer* back = skyBack.get(); back && front) {
         back->SetSprite(front->sprite());
         back->SetColor(front->color());
+        back->SetEnabled(true);
     }
     if (front) {
         front->SetColor(ColorHide);
@@ -123,6 +134,7 @@ void Weather::SetWeather(WeatherInfo::WeatherType weatherType, int dayStep, bool
     SetupWeather();
     if (engine::DirectionalLight* light = lightDir.get()) light->SetColor(m_ColorTo);
     if (engine::SpriteRenderer* front = skyFront.get()) front->SetColor(ColorShow);
+    HideCoveredBack();
     if (IsChangeing && !m_ChangeKeyCoroutine.IsRunning()) m_ChangeKeyCoroutine = StartRoutine(ChangeSky(this));
 }
 

@@ -141,6 +141,8 @@ TEST_F(Sky, TheDayCycleAtGivenTimes) {
     for (const Sample& s : samples) {
         RunTo(s.at);
         const std::string what = "at " + std::to_string(s.at) + " s";
+        // The back sky is drawn only while the front one lets it through.
+        EXPECT_EQ(weather->skyBack->enabled(), s.alpha < 1.0f) << what;
         EXPECT_EQ(weather->dayStep(), s.step) << what;
         EXPECT_EQ(weather->weatherType(), WT::Sunny) << what;
         ExpectColor(Light(), s.light, 0.02f, what);
