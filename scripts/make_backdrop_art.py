@@ -319,16 +319,17 @@ def backdrop_volcano(cv, layer, W, H, rng):
             y = H * 0.36 + periodic(x, W, terms, 1.2)
 
             def flow(xx, y=y):
-                pts = [(xx + 6 * math.sin(t * 0.5), y + 6 + t * 12) for t in range(12)]
-                cv.polyline(pts, 5, hex_color("#ff8a3d"))
-                cv.polyline(pts, 2, hex_color("#ffd27a"))
+                pts = [(xx + 5 * math.sin(t * 0.6), y + 2 + t * 9) for t in range(7)]
+                cv.polyline(pts, 12, (1.0, 0.45, 0.18, 0.25))
+                cv.polyline(pts, 6, hex_color("#ff8a3d"))
+                cv.polyline(pts, 2.5, hex_color("#ffd27a"))
+                cv.ellipse(xx + 5 * math.sin(3.6), y + 62, 16, 5, hex_color("#ff8a3d"))
             wrapped(W, x, flow, 20)
     else:
         terms = [(3, 6), (2, 4)]
         ridge(cv, W, H, H * 0.3, terms, hex_color("#2b1c21"), 0.5)
         ridge_rim(cv, W, H * 0.3, terms, hex_color("#5b2e2c"), 6, 0.5)
-        cv.rrect(0, H * 0.78, W, H * 0.22 + 2, 0, hex_color("#2b1c21"))
-        crack = [(W * i / 40, H * 0.66 + periodic(W * i / 40, W, [(4, 6), (7, 3)], 0.9)) for i in range(41)]
+        crack = [(W * i / 40, H * 0.5 + periodic(W * i / 40, W, [(4, 6), (7, 3)], 0.9)) for i in range(41)]
         cv.polyline(crack, 7, (1.0, 0.45, 0.18, 0.5))
         cv.polyline(crack, 3, hex_color("#ffb347"))
 
