@@ -20,12 +20,7 @@ void Weather::Start() {
             sky->SetLocalPosition(Vector3{0, 0, sky->localPosition().z});
         }
     }
-    if (!weaderConfigs.empty()) {
-        m_Config = WeatherConfig::Load(weaderConfigs);
-        if (!m_Config) engine::DebugLog("Weather: no weather config at " + weaderConfigs + "; the default sky is shown");
-    }
-    if (m_Config)
-        for (const WeatherInfo& info : m_Config->weathers) m_Weadhers[info.weatherType] = info;
+    LoadConfig();
     HideCoveredBack();
     m_ChangeKeyCoroutine = StartRoutine(ChangeSky(this));
 }
@@ -73,7 +68,21 @@ void Weather::HideCoveredBack() {
     if (front && back && front->sprite() && front->color().a >= 1.0f) back->SetEnabled(false);
 }
 
+void Weather::LoadConfig() {
+    if (m_ConfigLoaded) return;
+    m_ConfigLoaded = true;
+    if (!weaderConfigs.empty()) {
+        m_Config = WeatherConfig::Load(weaderConfigs);
+        if (!m_Config) engine::DebugLog("Weather: no weather config at " + weaderConfigs + "; the default sky is shown");
+    }
+    if (m_Config)
+        for (const WeatherInfo& info : m_Config->weathers) m_Weadhers[info.weatherType] = info;
+}
+
 const WeatherInfo* Weather::InfoForCurrent() {
+    // A weather set before the component's start (the stage may set it as soon as the scene is
+    // built) still finds its pictures.
+    LoadConfig();
     auto it = m_Weadhers.find(m_WeatherType);
     if (it != m_Weadhers.end()) return &it->second;
     auto sunny = m_Weadhers.find(WeatherInfo::WeatherType::Sunny);

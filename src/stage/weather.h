@@ -84,6 +84,8 @@ private:
     const WeatherInfo* InfoForCurrent();
     void ApplyFade(float t);
     void HideCoveredBack();
+    void LoadConfig();
 
     std::shared_ptr<WeatherConfig> m_Config;
+    bool m_ConfigLoaded = false;
 };

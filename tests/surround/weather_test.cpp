@@ -287,6 +287,21 @@ TEST_F(Sky, AWeatherTheConfigLacksShowsTheDefaultSkyAndIsLogged) {
     }
 }
 
+TEST_F(Sky, TheShippedWeatherCanBeSetBeforeItStarts) {
+    weather = Instantiate("Prefabs/Weather/weather")->GetComponent<Weather>();
+    testing::internal::CaptureStderr();
+    weather->SetWeather(WT::Red, 2, false);  // the same frame the scene was built
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("no sky"), std::string::npos) << log;
+    EXPECT_EQ(Front(), "red_night");
+    ExpectColor(Light(), weather->config()->weathers[2].colorNight, 1e-5f, "red night light");
+    engine.Frame();
+    EXPECT_EQ(Front(), "red_night") << "starting does not undo it";
+    EXPECT_EQ(weather->tfSky->parent(), cam->transform());
+    EXPECT_FALSE(weather->m_ChangeKeyCoroutine.IsRunning());
+    EXPECT_FALSE(weather->skyBack->enabled());
+}
+
 TEST(WeatherConfigFile, ReadsEntriesAndRefusesMalformedOnes) {
     auto config = WeatherConfig::Parse("test/config", R"({"weathers": [
         {"weatherType": "Sunny", "spiteNoon": "Images/sky/a", "spriteEvening": "Images/sky/b",
