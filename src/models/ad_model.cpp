@@ -75,7 +75,8 @@ DBTAdTimeCache& AdModel::m_DBTAdTimeCache() const { return DBModel::Instance().d
 void AdModel::OnInit() {
     SingletonBase::OnInit();
     m_LastTimeAdView = 0;
-    for (const auto& row : m_DBTAdTimeCache().GetAllRecords()) m_LastTimeAdView = std::max(m_LastTimeAdView, row.last_ut);
+    for (const auto& row : m_DBTAdTimeCache().GetAllRecords())
+        m_LastTimeAdView = std::max(m_LastTimeAdView, row.last_ut);
 }
 
 AdBridge& AdModel::Bridge() { return m_Bridge ? *m_Bridge : m_OwnBridge; }

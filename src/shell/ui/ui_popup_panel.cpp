@@ -63,15 +63,17 @@ void UIPopupPanel::ApplyLook(const popup_transition::Look& look) {
 }
 
 engine::Routine UIPopupPanel::ShowRoutine() {
-    co_await TimeEvent::ToCountdownUnscale(m_WaitShowTransition,
-                                           [this](float t) { ApplyLook(popup_transition::ShowStep(t, m_ScaleBackup)); });
+    co_await TimeEvent::ToCountdownUnscale(m_WaitShowTransition, [this](float t) {
+        ApplyLook(popup_transition::ShowStep(t, m_ScaleBackup));
+    });
     m_ShowRoutine = {};
     Unlock();
 }
 
 engine::Routine UIPopupPanel::HideRoutine() {
-    co_await TimeEvent::ToCountdownUnscale(m_WaitHideTransition,
-                                           [this](float t) { ApplyLook(popup_transition::HideStep(t, m_ScaleBackup)); });
+    co_await TimeEvent::ToCountdownUnscale(m_WaitHideTransition, [this](float t) {
+        ApplyLook(popup_transition::HideStep(t, m_ScaleBackup));
+    });
     m_HideRoutine = {};
     IsVisible(false);
     Unlock();

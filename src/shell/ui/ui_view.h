@@ -6,8 +6,8 @@
 //
 // Show and Hide: the later call wins (a show cancels a running hide and the reverse), so a view
 // always ends shown and usable, or hidden. While a parent object is inactive no routine can run:
-// both then finish at once (a show unlocks at once, a hide deactivates at once). A parent covered by several modal popups stays locked
-// until the last of them has closed.
+// both then finish at once (a show unlocks at once, a hide deactivates at once). A parent
+// covered by several modal popups stays locked until the last of them has closed.
 #include <any>
 #include <functional>
 #include <typeinfo>
