@@ -146,6 +146,8 @@ bool AppModel::WriteRecord(const char* key, const T& record) {
         return true;
     } catch (const std::exception& ex) {
         Log::Error(ex.what());
+        engine::DebugLogError(std::string("settings record \"") + key + "\" cannot be stored in " +
+                              engine::StoredSettings::Shared().FilePath() + ": " + ex.what());
         return false;
     }
 }
