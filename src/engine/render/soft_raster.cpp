@@ -430,7 +430,8 @@ void Triangle(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const 
         float l1 = (w[1] + edx[1] * float(xs - x0)) * inv, l2 = (w[2] + edx[2] * float(xs - x0)) * inv;
         float f[6];
         for (int k = 0; k < 6; ++k) f[k] = fa[k] + (fb[k] - fa[k]) * l1 + (fc[k] - fa[k]) * l2;
-        uint32_t* px = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y) * tg.pitch) + xs;
+        uint32_t* px = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y - tg.originY) * tg.pitch) +
+                       (xs - tg.originX);
         SpanArgs sa{px, xe - xs + 1, f, dfdx, tex, tw, th, pa->color};
         span(sa);
     }
@@ -483,14 +484,107 @@ bool Rect(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const SDL_
     for (int y = y0; y < y1; ++y) {
         float px = x0 + 0.5f - a.position.x, py = y + 0.5f - a.position.y;
         float f[6] = {a.tex_coord.x + dudx * px + dudy * py, a.tex_coord.y + dvdx * px + dvdy * py, 0, 0, 0, 0};
-        uint32_t* row = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y) * tg.pitch) + x0;
+        uint32_t* row = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y - tg.originY) * tg.pitch) +
+                        (x0 - tg.originX);
         SpanArgs sa{row, x1 - x0, f, dfdx, tex, tw, th, a.color};
         span(sa);
     }
     return true;
 }
 
+template <BlendMode M>
+void BlendRow(uint32_t* d, const uint32_t* s, int n, SDL_Color tint) {
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const Texel k = Channels(tint.r, tint.g, tint.b, tint.a);
+    int i = 0;
+#if defined(__SSE2__)
+    const Texel k2 = _mm_unpacklo_epi64(k, k);
+    const __m128i z = _mm_setzero_si128();
+    for (; i + 1 < n; i += 2) {
+        const uint32_t a = s[i], b = s[i + 1];
+        if (((a | b) >> 24) == 0) continue;
+        Texel t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i)), z);
+        Shade2<M>(d + i, t, k2, white);
+    }
+#endif
+    for (; i < n; ++i) {
+        if ((s[i] >> 24) == 0) continue;
+        Shade<M>(d + i, Unpack(s[i]), k, white);
+    }
+}
+
 }  // namespace
+
+bool ResampleQuad(int targetW, int targetH, const SDL_Rect* clip, const SDL_Vertex* verts, const int* idx,
+                  const RasterTexture& texture, ResampledQuad& out) {
+    float minx = 1e30f, maxx = -1e30f, miny = 1e30f, maxy = -1e30f;
+    for (int k = 0; k < 6; ++k) {
+        const SDL_FPoint& p = verts[idx[k]].position;
+        minx = std::min(minx, p.x), maxx = std::max(maxx, p.x), miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
+    }
+    if (!(maxx > minx && maxy > miny)) return false;
+    int cx0 = 0, cy0 = 0, cx1 = targetW, cy1 = targetH;
+    if (clip) {
+        cx0 = std::max(cx0, clip->x);
+        cy0 = std::max(cy0, clip->y);
+        cx1 = std::min(cx1, clip->x + clip->w);
+        cy1 = std::min(cy1, clip->y + clip->h);
+    }
+    const int x0 = std::clamp(FloorInt(minx) - 1, cx0, std::max(cx0, cx1));
+    const int x1 = std::clamp(FloorInt(maxx) + 2, x0, std::max(x0, cx1));
+    const int y0 = std::clamp(FloorInt(miny) - 1, cy0, std::max(cy0, cy1));
+    const int y1 = std::clamp(FloorInt(maxy) + 2, y0, std::max(y0, cy1));
+    out.x = x0;
+    out.y = y0;
+    out.width = x1 - x0;
+    out.height = y1 - y0;
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0u);
+    out.opaque = false;
+    if (out.pixels.empty()) return true;
+    RasterTarget tg{reinterpret_cast<uint8_t*>(out.pixels.data()), targetW, targetH, out.width * 4, x0, y0};
+    // Untinted and unblended: the samples themselves. The tint and blend come at drawing,
+    // in the same order as when the quad is drawn directly.
+    SDL_Vertex v[4];
+    const int order[4] = {idx[0], idx[1], idx[2], idx[5]};
+    for (int k = 0; k < 4; ++k) {
+        v[k] = verts[order[k]];
+        v[k].color = {255, 255, 255, 255};
+    }
+    static const int quadIdx[6] = {0, 1, 2, 0, 2, 3};
+    if (idx[3] != idx[0] || idx[4] != idx[2] || !Rect(tg, x0, y0, x1, y1, v, quadIdx, &texture, BlendMode::None))
+        return false;
+    bool opaque = true;
+    for (uint32_t p : out.pixels) opaque = opaque && (p >> 24) == 255;
+    out.opaque = opaque;
+    return true;
+}
+
+void DrawResampled(const RasterTarget& target, const SDL_Rect* clip, const ResampledQuad& q, SDL_Color tint,
+                   BlendMode blend) {
+    int cx0 = std::max(0, q.x), cy0 = std::max(0, q.y);
+    int cx1 = std::min(target.width, q.x + q.width), cy1 = std::min(target.height, q.y + q.height);
+    if (clip) {
+        cx0 = std::max(cx0, clip->x);
+        cy0 = std::max(cy0, clip->y);
+        cx1 = std::min(cx1, clip->x + clip->w);
+        cy1 = std::min(cy1, clip->y + clip->h);
+    }
+    if (cx0 >= cx1 || cy0 >= cy1) return;
+    const int n = cx1 - cx0;
+    const bool copy = blend != BlendMode::Additive && q.opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
+                      tint.a == 255;
+    for (int y = cy0; y < cy1; ++y) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(target.pixels + static_cast<size_t>(y - target.originY) * target.pitch) +
+                      (cx0 - target.originX);
+        const uint32_t* s = q.pixels.data() + static_cast<size_t>(y - q.y) * q.width + (cx0 - q.x);
+        if (copy)
+            std::copy(s, s + n, d);  // alpha 255 over anything is the source itself
+        else if (blend == BlendMode::Additive)
+            BlendRow<BlendMode::Additive>(d, s, n, tint);
+        else
+            BlendRow<BlendMode::Alpha>(d, s, n, tint);
+    }
+}
 
 void RasterTriangles(const RasterTarget& target, const SDL_Rect* clip, const SDL_Vertex* verts, const int* indices,
                      int indexCount, const RasterTexture* texture, BlendMode blend) {

@@ -60,6 +60,8 @@ public:
         snapshotValid_ = false;
     }
 
+    // Counts Uploads: a drawn picture derived from this texture is stale once it changes.
+    unsigned version() const { return version_; }
     // Raw rows, top row first, RGBA bytes (for the backend and for saving).
     const std::vector<RGBA8>& rowsTopDown() const { return pixels_; }
     std::vector<RGBA8>& mutableRowsTopDown() {
