@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +22,19 @@ inline int FloorInt(float v) {
     return i - (static_cast<float>(i) > v);
 }
 
+// Where a span's pixels sample the texture along a row: the two texel columns and the weight
+// of the second. The rows of an upright quad all sample the same columns, so a quad works
+// them out once for its first row and its other rows reuse them.
+struct Column {
+    int32_t p, q;
+    uint32_t w;
+};
+struct ColumnCache {
+    int32_t u = 0, du = 0;
+    int count = -1, tw = 0;
+    std::vector<Column> cols;
+};
+
 struct SpanArgs {
     uint32_t* px;
     int count;
@@ -29,6 +43,7 @@ struct SpanArgs {
     const RasterTexture* tex;
     float tw, th;
     SDL_Color flatColor;
+    ColumnCache* columns = nullptr;  // optional, for rows of one quad
 };
 
 // Pixels are RGBA bytes in memory: r is the lowest byte of the little-endian word.
@@ -212,6 +227,10 @@ void Span(const SpanArgs& s) {
     // Blends other than None leave the target alone where the texture is fully
     // transparent (the tinted alpha is 0 and so is anything added).
     constexpr bool skipClear = M != BlendMode::None;
+    // Under the alpha blend a sample of four opaque texels, tinted by an opaque colour, is
+    // opaque: it replaces the target (the blend's own result for alpha 255), so the blend is
+    // skipped.
+    [[maybe_unused]] const bool opaqueCopy = M == BlendMode::Alpha && ca0 == 255;
     if constexpr (Linear && Textured && Flat) {
         // Along a texture row (axis-aligned quads): the two source rows and their
         // weight are fixed for the whole span.
@@ -228,6 +247,38 @@ void Span(const SpanArgs& s) {
 #if defined(__SSE2__)
             const Texel tint2 = _mm_unpacklo_epi64(tint, tint);
             const Texel wyHi = Splat(256 - wy), wyLo = Splat(wy);
+            if (ColumnCache* cc = s.columns) {
+                if (cc->count != s.count || cc->u != u || cc->du != du || cc->tw != tw) {
+                    cc->cols.resize(static_cast<size_t>(s.count));
+                    int f = fx;
+                    for (int k = 0; k < s.count; ++k, f += du) {
+                        int p = f >> 8;
+                        cc->cols[k] = {std::clamp(p, 0, tw - 1), std::clamp(p + 1, 0, tw - 1),
+                                       static_cast<uint32_t>(f & 255)};
+                    }
+                    cc->count = s.count;
+                    cc->u = u;
+                    cc->du = du;
+                    cc->tw = tw;
+                }
+                const Column* col = cc->cols.data();
+                for (; i + 1 < s.count; i += 2, px += 2) {
+                    const Column &c0 = col[i], &c1 = col[i + 1];
+                    uint32_t a0 = row0[c0.p], b0 = row0[c0.q], cc0 = row1[c0.p], d0 = row1[c0.q];
+                    uint32_t a1 = row0[c1.p], b1 = row0[c1.q], cc1 = row1[c1.p], d1 = row1[c1.q];
+                    if (skipClear && ((a0 | b0 | cc0 | d0 | a1 | b1 | cc1 | d1) >> 24) == 0) continue;
+                    Texel h0 = RowMix(a0, b0, cc0, d0, c0.w), h1 = RowMix(a1, b1, cc1, d1, c1.w);
+                    Texel up = _mm_unpacklo_epi64(h0, h1), down = _mm_unpackhi_epi64(h0, h1);
+                    Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wyHi), _mm_mullo_epi16(down, wyLo)), 8);
+                    if (opaqueCopy && ((a0 & b0 & cc0 & d0 & a1 & b1 & cc1 & d1) >> 24) == 255) {
+                        if (!white) m = Mul8V(m, tint2);
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
+                        continue;
+                    }
+                    Shade2<M>(px, m, tint2, white);
+                }
+                fx += i * du;
+            }
             for (; i + 1 < s.count; i += 2, px += 2, fx += 2 * du) {
                 int p0 = fx >> 8, p1 = (fx + du) >> 8;
                 uint32_t w0 = static_cast<uint32_t>(fx & 255), w1 = static_cast<uint32_t>((fx + du) & 255);
@@ -240,6 +291,11 @@ void Span(const SpanArgs& s) {
                 Texel h0 = RowMix(a0, b0, c0, d0, w0), h1 = RowMix(a1, b1, c1, d1, w1);
                 Texel up = _mm_unpacklo_epi64(h0, h1), down = _mm_unpackhi_epi64(h0, h1);
                 Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wyHi), _mm_mullo_epi16(down, wyLo)), 8);
+                if (opaqueCopy && ((a0 & b0 & c0 & d0 & a1 & b1 & c1 & d1) >> 24) == 255) {
+                    if (!white) m = Mul8V(m, tint2);
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
+                    continue;
+                }
                 Shade2<M>(px, m, tint2, white);
             }
 #endif
@@ -286,6 +342,11 @@ void Span(const SpanArgs& s) {
             Texel wHi = _mm_unpacklo_epi64(Splat(256 - wy0), Splat(256 - wy1));
             Texel wLo = _mm_unpacklo_epi64(Splat(wy0), Splat(wy1));
             Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wHi), _mm_mullo_epi16(down, wLo)), 8);
+            if (opaqueCopy && ((a0 & b0 & c0 & d0 & a1 & b1 & c1 & d1) >> 24) == 255) {
+                if (!white) m = Mul8V(m, tint2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
+                continue;
+            }
             Shade2<M>(px, m, tint2, white);
         }
     }
@@ -481,12 +542,14 @@ bool Rect(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const SDL_
     const float dfdx[6] = {dudx, dvdx, 0, 0, 0, 0};
     const SpanFn span = PickSpan(mode, tex != nullptr, tex && tex->linear, true);
     const float tw = tex ? float(tex->width) : 0.0f, th = tex ? float(tex->height) : 0.0f;
+    thread_local ColumnCache columns;
+    columns.count = -1;
     for (int y = y0; y < y1; ++y) {
         float px = x0 + 0.5f - a.position.x, py = y + 0.5f - a.position.y;
         float f[6] = {a.tex_coord.x + dudx * px + dudy * py, a.tex_coord.y + dvdx * px + dvdy * py, 0, 0, 0, 0};
         uint32_t* row = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y - tg.originY) * tg.pitch) +
                         (x0 - tg.originX);
-        SpanArgs sa{row, x1 - x0, f, dfdx, tex, tw, th, a.color};
+        SpanArgs sa{row, x1 - x0, f, dfdx, tex, tw, th, a.color, &columns};
         span(sa);
     }
     return true;
@@ -500,6 +563,20 @@ void BlendRow(uint32_t* d, const uint32_t* s, int n, SDL_Color tint) {
 #if defined(__SSE2__)
     const Texel k2 = _mm_unpacklo_epi64(k, k);
     const __m128i z = _mm_setzero_si128();
+    // Four pixels at a time: fully transparent ones change nothing, and fully opaque ones
+    // under the alpha blend without a tint are the source itself.
+    const __m128i opaque = _mm_set1_epi32(255);
+    for (; i + 3 < n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i alpha = _mm_srli_epi32(p, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, z)) == 0xFFFF) continue;
+        if (M == BlendMode::Alpha && white && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), p);
+            continue;
+        }
+        Shade2<M>(d + i, _mm_unpacklo_epi8(p, z), k2, white);
+        Shade2<M>(d + i + 2, _mm_unpackhi_epi8(p, z), k2, white);
+    }
     for (; i + 1 < n; i += 2) {
         const uint32_t a = s[i], b = s[i + 1];
         if (((a | b) >> 24) == 0) continue;
