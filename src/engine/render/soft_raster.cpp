@@ -33,6 +33,11 @@ struct ColumnCache {
     int32_t u = 0, du = 0;
     int count = -1, tw = 0;
     std::vector<Column> cols;
+    bool separable = false;          // the quad grows along y: source rows serve several target rows
+#if defined(__SSE2__)
+    int rowY[2] = {-1, -1};          // source rows mixed along x for these columns
+    std::vector<__m128i> rows[2];    // two target pixels per entry, 16-bit lanes
+#endif
 };
 
 struct SpanArgs {
@@ -257,19 +262,62 @@ void Span(const SpanArgs& s) {
                                        static_cast<uint32_t>(f & 255)};
                     }
                     cc->count = s.count;
+                    cc->rowY[0] = cc->rowY[1] = -1;
                     cc->u = u;
                     cc->du = du;
                     cc->tw = tw;
                 }
+                // Separable: each source row is mixed along x once (into 16-bit lanes, as
+                // RowMix does per row) and kept while the next target row needs it too; a
+                // target row then only mixes its two source rows by its weight.
                 const Column* col = cc->cols.data();
+                const int pairs = cc->separable ? s.count / 2 : 0;
+                auto mixRow = [&](int y) -> const __m128i* {
+                    for (int k = 0; k < 2; ++k)
+                        if (cc->rowY[k] == y) return cc->rows[k].data();
+                    const int slot = cc->rowY[0] == (y == y0 ? y1 : y0) ? 1 : 0;
+                    cc->rowY[slot] = y;
+                    cc->rows[slot].resize(static_cast<size_t>(pairs));
+                    __m128i* out = cc->rows[slot].data();
+                    const uint32_t* src = tp + static_cast<size_t>(y) * tw;
+                    const __m128i z = _mm_setzero_si128();
+                    for (int k = 0; k < pairs; ++k) {
+                        const Column &c0 = col[2 * k], &c1 = col[2 * k + 1];
+                        const Texel wHi = _mm_unpacklo_epi64(Splat(256 - c0.w), Splat(256 - c1.w));
+                        const Texel wLo = _mm_unpacklo_epi64(Splat(c0.w), Splat(c1.w));
+                        const __m128i pa = _mm_unpacklo_epi8(
+                            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(src[c0.p])), _mm_cvtsi32_si128(int(src[c1.p]))), z);
+                        const __m128i pb = _mm_unpacklo_epi8(
+                            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(src[c0.q])), _mm_cvtsi32_si128(int(src[c1.q]))), z);
+                        out[k] = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(pa, wHi), _mm_mullo_epi16(pb, wLo)), 8);
+                    }
+                    return out;
+                };
+                const __m128i* up = pairs ? mixRow(y0) : nullptr;
+                const __m128i* down = pairs ? mixRow(y1) : nullptr;
+                const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+                const __m128i allOpaque = _mm_and_si128(alphaLanes, _mm_set1_epi16(255));
+                for (int k = 0; k < pairs; ++k, i += 2, px += 2) {
+                    Texel m = _mm_srli_epi16(
+                        _mm_add_epi16(_mm_mullo_epi16(_mm_loadu_si128(up + k), wyHi), _mm_mullo_epi16(_mm_loadu_si128(down + k), wyLo)), 8);
+                    const __m128i ma = _mm_and_si128(m, alphaLanes);
+                    if (skipClear && _mm_movemask_epi8(_mm_cmpeq_epi16(ma, _mm_setzero_si128())) == 0xFFFF) continue;
+                    if (opaqueCopy && _mm_movemask_epi8(_mm_cmpeq_epi16(ma, allOpaque)) == 0xFFFF) {
+                        if (!white) m = Mul8V(m, tint2);
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
+                        continue;
+                    }
+                    Shade2<M>(px, m, tint2, white);
+                }
+                // Shrinking quads use each source row about once: straight from the texels.
                 for (; i + 1 < s.count; i += 2, px += 2) {
                     const Column &c0 = col[i], &c1 = col[i + 1];
                     uint32_t a0 = row0[c0.p], b0 = row0[c0.q], cc0 = row1[c0.p], d0 = row1[c0.q];
                     uint32_t a1 = row0[c1.p], b1 = row0[c1.q], cc1 = row1[c1.p], d1 = row1[c1.q];
                     if (skipClear && ((a0 | b0 | cc0 | d0 | a1 | b1 | cc1 | d1) >> 24) == 0) continue;
                     Texel h0 = RowMix(a0, b0, cc0, d0, c0.w), h1 = RowMix(a1, b1, cc1, d1, c1.w);
-                    Texel up = _mm_unpacklo_epi64(h0, h1), down = _mm_unpackhi_epi64(h0, h1);
-                    Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wyHi), _mm_mullo_epi16(down, wyLo)), 8);
+                    Texel up2 = _mm_unpacklo_epi64(h0, h1), down2 = _mm_unpackhi_epi64(h0, h1);
+                    Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up2, wyHi), _mm_mullo_epi16(down2, wyLo)), 8);
                     if (opaqueCopy && ((a0 & b0 & cc0 & d0 & a1 & b1 & cc1 & d1) >> 24) == 255) {
                         if (!white) m = Mul8V(m, tint2);
                         _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
@@ -544,6 +592,10 @@ bool Rect(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const SDL_
     const float tw = tex ? float(tex->width) : 0.0f, th = tex ? float(tex->height) : 0.0f;
     thread_local ColumnCache columns;
     columns.count = -1;
+    columns.separable = tex && horiz && std::fabs(dvdy * th) < 1.0f;
+#if defined(__SSE2__)
+    columns.rowY[0] = columns.rowY[1] = -1;
+#endif
     for (int y = y0; y < y1; ++y) {
         float px = x0 + 0.5f - a.position.x, py = y + 0.5f - a.position.y;
         float f[6] = {a.tex_coord.x + dudx * px + dudy * py, a.tex_coord.y + dvdx * px + dvdy * py, 0, 0, 0, 0};
