@@ -228,6 +228,41 @@ void Span(const SpanArgs& s) {
             return;
         }
     }
+    if constexpr (!Textured && Flat) {
+        // One colour over the whole span (fills, fades, panels): the blend's source term is
+        // the same for every pixel, so only the target's share is worked out per pixel.
+        uint32_t* const end = px + s.count;
+        if (M == BlendMode::None || (M == BlendMode::Alpha && ca0 == 255)) {
+            std::fill(px, end, Pack(cr0, cg0, cb0, ca0));
+            return;
+        }
+        if (ca0 == 0) return;  // adds nothing, covers nothing
+#if defined(__SSE2__)
+        const __m128i z = _mm_setzero_si128();
+        if constexpr (M == BlendMode::Additive) {
+            const uint32_t add = Pack(Mul8(cr0, ca0), Mul8(cg0, ca0), Mul8(cb0, ca0), 0);
+            const __m128i addV = _mm_set1_epi32(static_cast<int>(add));
+            for (; px + 4 <= end; px += 4) {
+                __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_adds_epu8(d, addV));
+            }
+        } else {
+            // dst = src*a + dst*(1-a), dstA = a + dstA*(1-a), as Put does it.
+            const __m128i srcTerm = _mm_setr_epi16(short(Mul8(cr0, ca0)), short(Mul8(cg0, ca0)), short(Mul8(cb0, ca0)),
+                                                   short(ca0), short(Mul8(cr0, ca0)), short(Mul8(cg0, ca0)),
+                                                   short(Mul8(cb0, ca0)), short(ca0));
+            const __m128i keep = _mm_set1_epi16(short(255 - ca0));
+            for (; px + 4 <= end; px += 4) {
+                __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+                __m128i lo = _mm_add_epi16(srcTerm, Mul8V(_mm_unpacklo_epi8(d, z), keep));
+                __m128i hi = _mm_add_epi16(srcTerm, Mul8V(_mm_unpackhi_epi8(d, z), keep));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(lo, hi));
+            }
+        }
+#endif
+        for (; px < end; ++px) Put<M>(px, cr0, cg0, cb0, ca0);
+        return;
+    }
     const Texel tint = Channels(cr0, cg0, cb0, ca0);
     // Blends other than None leave the target alone where the texture is fully
     // transparent (the tinted alpha is 0 and so is anything added).
