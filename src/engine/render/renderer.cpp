@@ -296,13 +296,6 @@ void Renderer::Execute() {
                 SDL_RenderSetClipRect(sdl_, &clips_[first.clip]);
             boundClip = first.clip;
         }
-        SDL_Texture* native = nullptr;
-        if (first.tex) {
-            native = first.tex->Native(*this);
-            SDL_SetTextureBlendMode(native, ToSdl(first.blend));
-        } else {
-            SDL_SetRenderDrawBlendMode(sdl_, ToSdl(first.blend));
-        }
         bool rasterise = direct_ && !target_ && !output_ && !(first.tex && first.tex->isRenderTarget());
         // SDL's own copy is the fastest for plain quads it can copy texel for pixel
         // (no colour modulation, no scaling); scaled, tinted and non-rectangular geometry
@@ -323,11 +316,22 @@ void Renderer::Execute() {
             unscaled = unscaled && std::fabs(h - texelsV) < 0.01f;
             if (plain && upright && unscaled) rasterise = false;
         }
+        // Only what SDL draws needs SDL's copy of the texture (made on first use).
+        SDL_Texture* native = nullptr;
+        if (!rasterise) {
+            if (first.tex) {
+                native = first.tex->Native(*this);
+                SDL_SetTextureBlendMode(native, ToSdl(first.blend));
+            } else {
+                SDL_SetRenderDrawBlendMode(sdl_, ToSdl(first.blend));
+            }
+        }
         if (rasterise) {
             SDL_RenderFlush(sdl_);  // earlier copies land first
             RasterTarget rt{static_cast<uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
             RasterTexture tx;
             if (first.tex) {
+                first.tex->AttachTo(*this);
                 tx.pixels = first.tex->drawnPixels().data();
                 tx.width = first.tex->width();
                 tx.height = first.tex->height();

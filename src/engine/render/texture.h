@@ -79,6 +79,9 @@ public:
     // larger than the texture (see nativeWidth).
     SDL_Texture* Native(Renderer& renderer);
     void ReleaseNative();
+    // Registers the renderer that draws this texture on the CPU (without SDL's copy), so the
+    // renderer hears of the texture's end (see Renderer::Untrack).
+    void AttachTo(Renderer& renderer);
     int nativeWidth() const { return width_ + (padded_ ? 1 : 0); }
     int nativeHeight() const { return height_ + (padded_ ? 1 : 0); }
 
