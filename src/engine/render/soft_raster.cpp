@@ -35,6 +35,7 @@ struct ColumnCache {
     std::vector<Column> cols;
     bool separable = false;          // the quad grows along y: source rows serve several target rows
 #if defined(__SSE2__)
+    std::vector<__m128i> weights;    // per column: 256 - w in the low four lanes, w in the high four
     int rowY[2] = {-1, -1};          // source rows mixed along x for these columns
     std::vector<__m128i> rows[2];    // two target pixels per entry, 16-bit lanes
 #endif
@@ -296,6 +297,11 @@ void Span(const SpanArgs& s) {
                         cc->cols[k] = {std::clamp(p, 0, tw - 1), std::clamp(p + 1, 0, tw - 1),
                                        static_cast<uint32_t>(f & 255)};
                     }
+                    cc->weights.resize(static_cast<size_t>(s.count));
+                    for (int k = 0; k < s.count; ++k) {
+                        const short w = static_cast<short>(cc->cols[k].w), iw = static_cast<short>(256 - cc->cols[k].w);
+                        cc->weights[k] = _mm_setr_epi16(iw, iw, iw, iw, w, w, w, w);
+                    }
                     cc->count = s.count;
                     cc->rowY[0] = cc->rowY[1] = -1;
                     cc->u = u;
@@ -345,12 +351,23 @@ void Span(const SpanArgs& s) {
                     Shade2<M>(px, m, tint2, white);
                 }
                 // Shrinking quads use each source row about once: straight from the texels.
+                const __m128i* wts = cc->weights.data();
+                const __m128i zero = _mm_setzero_si128();
                 for (; i + 1 < s.count; i += 2, px += 2) {
                     const Column &c0 = col[i], &c1 = col[i + 1];
                     uint32_t a0 = row0[c0.p], b0 = row0[c0.q], cc0 = row1[c0.p], d0 = row1[c0.q];
                     uint32_t a1 = row0[c1.p], b1 = row0[c1.q], cc1 = row1[c1.p], d1 = row1[c1.q];
                     if (skipClear && ((a0 | b0 | cc0 | d0 | a1 | b1 | cc1 | d1) >> 24) == 0) continue;
-                    Texel h0 = RowMix(a0, b0, cc0, d0, c0.w), h1 = RowMix(a1, b1, cc1, d1, c1.w);
+                    // RowMix with the column's weights ready: (a, c) by 256 - w plus (b, d) by w.
+                    auto mix = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d, __m128i wv) {
+                        const __m128i ac = _mm_unpacklo_epi8(
+                            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(c))), zero);
+                        const __m128i bd = _mm_unpacklo_epi8(
+                            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(b)), _mm_cvtsi32_si128(int(d))), zero);
+                        const __m128i wHi = _mm_unpacklo_epi64(wv, wv), wLo = _mm_unpackhi_epi64(wv, wv);
+                        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ac, wHi), _mm_mullo_epi16(bd, wLo)), 8);
+                    };
+                    Texel h0 = mix(a0, b0, cc0, d0, wts[i]), h1 = mix(a1, b1, cc1, d1, wts[i + 1]);
                     Texel up2 = _mm_unpacklo_epi64(h0, h1), down2 = _mm_unpackhi_epi64(h0, h1);
                     Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up2, wyHi), _mm_mullo_epi16(down2, wyLo)), 8);
                     if (opaqueCopy && ((a0 & b0 & cc0 & d0 & a1 & b1 & cc1 & d1) >> 24) == 255) {
