@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -294,6 +295,8 @@ RRect Moving(const Picture& a, const Picture& b) {
 struct ScreenSize {
     int w, h;
 };
+
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 class WindowUnderXvfb : public ::testing::TestWithParam<ScreenSize> {};
 
