@@ -115,6 +115,7 @@ engine::Routine HomePresenter::WaitForStartup() {
     const bool isTodayFirst = !TimeUtil::IsSameDay(user.check_ut, now);
     m_LoginBonuses = LoginBonusModel::Instance().GetTodayBonus(isTodayFirst);
     if (isTodayFirst) {
+        engine::DebugLog("home: first start of the day, " + std::to_string(m_LoginBonuses.size()) + " login bonuses");
         try {
             GrantAllOrNothing([&] {
                 if (!m_LoginBonuses.empty())

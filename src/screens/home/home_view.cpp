@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/format/format.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/tween/tween_manager.h"
 #include "models/app_model.h"
 #include "models/equipment_model.h"
@@ -572,23 +573,24 @@ AreaInfo HomeView::GetSelectedArea() const {
 
 void HomeView::SetTutorialPointerAnimation(engine::ui::Image* image) {
     if (!image) return;
-    engine::Transform* t = image->transform();
-    const engine::Vector3 p = t->localPosition();
-    const bool mirrored = t->localScale().x < 0;
-    engine::Handle<engine::Transform> ht = t;
+    // Interface objects are placed from their anchored position, so the pointer moves that.
+    auto* rect = image->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    const engine::Vector2 p = rect->anchoredPosition();
+    const bool mirrored = image->transform()->localScale().x < 0;
+    engine::Handle<engine::ui::RectTransform> hr = rect;
     engine::TweenManager& tm = engine::TweenManager::Instance();
-    const float start = mirrored ? p.x : p.y;
-    const float end = start - TutoAnimationMove;
+    const float end = (mirrored ? p.x : p.y) - TutoAnimationMove;
     engine::Tween tween = tm.To<float>(
-        [ht, mirrored] { return ht ? (mirrored ? ht->localPosition().x : ht->localPosition().y) : 0.0f; },
-        [ht, mirrored](float v) {
-            if (!ht) return;
-            engine::Vector3 q = ht->localPosition();
+        [hr, mirrored] { return hr ? (mirrored ? hr->anchoredPosition().x : hr->anchoredPosition().y) : 0.0f; },
+        [hr, mirrored](float v) {
+            if (!hr) return;
+            engine::Vector2 q = hr->anchoredPosition();
             (mirrored ? q.x : q.y) = v;
-            ht->SetLocalPosition(q);
+            hr->SetAnchoredPosition(q);
         },
         end, TimeTutoAnimation);
-    tween.SetLoops(-1, engine::LoopType::Yoyo).SetLink([ht] { return static_cast<bool>(ht); });
+    tween.SetLoops(-1, engine::LoopType::Yoyo).SetLink([hr] { return static_cast<bool>(hr); });
     m_PointerTweens.push_back(tween);
 }
 
