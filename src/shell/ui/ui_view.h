@@ -57,6 +57,8 @@ public:
     bool IsLocked() const override { return m_IsLocked; }
     void Lock() override;
     void Unlock() override;
+    // Whether popups shown modally over this view still hold it locked.
+    bool IsModalHeld() const { return m_ModalHolds > 0; }
 
     // The object is active; writing it places the view at once (no transition, lock or callback).
     bool IsVisible() const;
