@@ -1,5 +1,7 @@
 #include "stage/stage_layout_run.h"
 
+#include "stage/block_builder.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -30,7 +32,16 @@ std::unique_ptr<StageLayout> StageLayoutRun::Run(XORandom& random, const StageBl
     } else {
         layout->LayoutBlocks(request.area.block_size, info);
     }
+    PlanOuter(*layout, random, deck, info, request.isBossStage);
     return layout;
+}
+
+void StageLayoutRun::PlanOuter(StageLayout& layout, XORandom& random, const StageBlockDeck& deck, StageBlockInfo blockInfo,
+                               bool isBossStage) {
+    if (isBossStage) blockInfo.enemyRate = 0;
+    for (const auto& block : layout.blocks())
+        if (block->blockType == StageBlock::BlockType::Presetting) BlockBuilder::GeneratePresetInner(*block, deck);
+    for (const auto& block : layout.blocks()) BlockBuilder::GenerateOuter(*block, random, deck, blockInfo);
 }
 
 std::string StageLayoutRun::Dump(const StageLayout& layout, const StageLayoutRequest& request, const std::string& deckName) {
@@ -57,6 +68,7 @@ std::string StageLayoutRun::Dump(const StageLayout& layout, const StageLayoutReq
             }
             out << "\n";
         }
+        out << block->m_Build.Dump();
     }
     const StageCellPlan plan = StageCellPlan::FromBlocks(layout.blocks());
     out << "map " << plan.minCell().x << "," << plan.minCell().y << " " << plan.maxCell().x << "," << plan.maxCell().y

@@ -33,6 +33,12 @@ public:
     // boss stage of an area without a boss row, or the layout's own errors.
     static std::unique_ptr<StageLayout> Run(XORandom& random, const StageBlockDeck& deck, const StageLayoutRequest& request);
 
+    // What the generation plans after the layout, in its order of draws: the terrain of preset
+    // blocks (no draws), then each block's outer ring with its bottom places. A boss stage's
+    // outer ring gets no spawn points (enemy rate 0), though it still draws for them. Run calls it.
+    static void PlanOuter(StageLayout& layout, XORandom& random, const StageBlockDeck& deck, StageBlockInfo blockInfo,
+                          bool isBossStage);
+
     // The canonical dump: a header naming the inputs, one line per block (template, size,
     // origin, markers, links with 'o' after the open ones) and the cell map.
     static std::string Dump(const StageLayout& layout, const StageLayoutRequest& request, const std::string& deckName);

@@ -146,5 +146,6 @@ TEST(StageProperties, TheSteppedLayoutAndTheWholeRunAgree) {
     stepped.BeginLayoutBlocks(area->block_size, {area->enemy_rate, area->treasure_rate, 0});
     while (stepped.StepLayout()) {
     }
+    StageLayoutRun::PlanOuter(stepped, b, deck, {area->enemy_rate, area->treasure_rate, 0}, false);
     EXPECT_EQ(StageLayoutRun::Dump(*run, request, "d"), StageLayoutRun::Dump(stepped, request, "d"));
 }

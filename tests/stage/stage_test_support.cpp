@@ -32,6 +32,9 @@ void LoadAreaTables() {
     DBModel& db = DBModel::Instance();
     db.dbMAreaCache().ImportText(ReadText(dir / "dbm_area.json"));
     db.dbMAreaEnemyCache().ImportText(ReadText(dir / "dbm_area_enemy.json"));
+    db.dbMAreaDropCache().ImportText(ReadText(dir / "dbm_area_drop.json"));
+    db.dbMEnemyCache().ImportText(ReadText(dir / "dbm_enemy.json"));
+    db.dbMEnemyDropCache().ImportText(ReadText(dir / "dbm_enemy_drop.json"));
     loaded = true;
 }
 

@@ -15,8 +15,8 @@
 
 namespace stage_test {
 
-// Loads dbm_area and dbm_area_enemy from assets/Database/master_src into the data store
-// (once per process).
+// Loads the area, area enemy, area drop, enemy and enemy drop tables from
+// assets/Database/master_src into the data store (once per process).
 void LoadAreaTables();
 std::optional<DBMArea> Area(int32_t areaId);
 std::vector<DBMAreaEnemy> AreaEnemies(int32_t areaId);
