@@ -188,6 +188,7 @@ constexpr const char* kStrNames[] = {
     "tuto_ability",
     "msg_load_error",
     "msg_save_error",
+    "msg_purge_confirm",
 };
 static_assert(std::size(kStrNames) == static_cast<size_t>(AppRes::Str::Count));
 

@@ -207,6 +207,7 @@ public:
         tuto_ability = 178,
         msg_load_error = 179,
         msg_save_error = 180,
+        msg_purge_confirm = 181,
         Count
     };
 
