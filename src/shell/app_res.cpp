@@ -190,6 +190,7 @@ constexpr const char* kStrNames[] = {
     "msg_save_error",
     "msg_confirm_equip",
     "msg_confirm_unset",
+    "msg_purge_confirm",
 };
 static_assert(std::size(kStrNames) == static_cast<size_t>(AppRes::Str::Count));
 

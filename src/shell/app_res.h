@@ -209,6 +209,7 @@ public:
         msg_save_error = 180,
         msg_confirm_equip = 181,
         msg_confirm_unset = 182,
+        msg_purge_confirm = 183,
         Count
     };
 
