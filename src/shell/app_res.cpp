@@ -188,6 +188,8 @@ constexpr const char* kStrNames[] = {
     "tuto_ability",
     "msg_load_error",
     "msg_save_error",
+    "caption_credits",
+    "msg_credits",
 };
 static_assert(std::size(kStrNames) == static_cast<size_t>(AppRes::Str::Count));
 

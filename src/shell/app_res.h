@@ -207,6 +207,8 @@ public:
         tuto_ability = 178,
         msg_load_error = 179,
         msg_save_error = 180,
+        caption_credits = 181,
+        msg_credits = 182,
         Count
     };
 
