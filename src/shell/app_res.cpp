@@ -191,6 +191,8 @@ constexpr const char* kStrNames[] = {
     "msg_confirm_equip",
     "msg_confirm_unset",
     "msg_purge_confirm",
+    "caption_credits",
+    "msg_credits",
 };
 static_assert(std::size(kStrNames) == static_cast<size_t>(AppRes::Str::Count));
 

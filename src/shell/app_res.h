@@ -210,6 +210,8 @@ public:
         msg_confirm_equip = 181,
         msg_confirm_unset = 182,
         msg_purge_confirm = 183,
+        caption_credits = 184,
+        msg_credits = 185,
         Count
     };
 
