@@ -16,6 +16,7 @@
 #include "stage/block_link.h"
 #include "stage/cell_pos.h"
 #include "stage/maze.h"
+#include "stage/stage_block_build.h"
 
 class StageBlock {
 public:
@@ -53,6 +54,18 @@ public:
     // The inner plan: the maze grid of the inner cells (see maze.h). Generated blocks get
     // it from the filler; preset blocks from their template's cell rows.
     std::optional<Maze> m_Maze;
+
+    // The builders' plan: terrain shapes and the objects to place (stage_block_build.h).
+    StageBlockBuild m_Build;
+
+    // Local point (block centre at the origin, y up) of the centre of a block cell, and of the
+    // middle of its bottom edge (where ground objects stand).
+    engine::Vector2 CellCenterPoint(CellPos blockCell) const {
+        const CellPos size = cellSize();
+        return {static_cast<float>(blockCell.x) - static_cast<float>(size.x) / 2.0f + 0.5f,
+                static_cast<float>(size.y) / 2.0f - static_cast<float>(blockCell.y) - 0.5f};
+    }
+    engine::Vector2 CellGroundPoint(CellPos blockCell) const { return CellCenterPoint(blockCell) - engine::Vector2{0.0f, 0.5f}; }
 
     int32_t blockCols() const { return m_BlockCols; }
     int32_t blockRows() const { return m_BlockRows; }

@@ -2,12 +2,13 @@
 
 #include "datastore/dbm_area.h"
 #include "engine/debug_log.h"
+#include "stage/block_builder.h"
 #include "stage/block_planner.h"
 #include "stage/stage_block_deck.h"
 #include "stage/stage_error.h"
 
 StageLayout::StageLayout(XORandom& random, const StageBlockDeck& deck, StageBlockFiller filler)
-    : m_Random(random), m_Deck(deck), m_Filler(filler ? std::move(filler) : StageBlockFiller(&BlockPlanner::PlanInner)) {}
+    : m_Random(random), m_Deck(deck), m_Filler(filler ? std::move(filler) : StageBlockFiller(&BlockBuilder::GenerateInner)) {}
 
 StageLayout::~StageLayout() = default;
 

@@ -72,7 +72,7 @@ public:
     // Rounds over the first block's links before the layout gives up on a second block.
     static constexpr int32_t FirstLinkRounds = 8;
 
-    // The filler defaults to BlockPlanner::PlanInner. Errors raised by the filler are
+    // The filler defaults to the inner block builder (BlockBuilder::GenerateInner). Errors raised by the filler are
     // logged ("error seed:" ...) and the block is kept as far as it was filled.
     StageLayout(XORandom& random, const StageBlockDeck& deck, StageBlockFiller filler = {});
     ~StageLayout();

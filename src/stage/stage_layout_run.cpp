@@ -57,6 +57,7 @@ std::string StageLayoutRun::Dump(const StageLayout& layout, const StageLayoutReq
             }
             out << "\n";
         }
+        out << block->m_Build.Dump();
     }
     const StageCellPlan plan = StageCellPlan::FromBlocks(layout.blocks());
     out << "map " << plan.minCell().x << "," << plan.minCell().y << " " << plan.maxCell().x << "," << plan.maxCell().y

@@ -277,7 +277,17 @@ TEST_F(CoreTemplate, ErrorsNameTheFileAndTheJsonPath) {
         }
     }
     EXPECT_THROW(Template::Parse("Prefabs/x", "{not json"), TemplateError);
-    EXPECT_THROW(Template::Load("Prefabs/Absent"), TemplateError);
+    EXPECT_THROW(Template::Load("Prefabs/Absent"), TemplateMissingError);
+}
+
+TEST_F(CoreTemplate, TryLoadIsQuietOnlyAboutAMissingTemplate) {
+    EXPECT_EQ(Template::TryLoad("Prefabs/Absent"), nullptr);
+    files["Prefabs/Broken"] = "{not json";
+    EXPECT_THROW(Template::TryLoad("Prefabs/Broken"), TemplateError);
+    files["Prefabs/Absent"] = R"({"name": "late"})";
+    auto t = Template::TryLoad("Prefabs/Absent");  // a miss is not remembered
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Template::TryLoad("Prefabs/Absent"), t);  // a hit is loaded once and shared
 }
 
 TEST_F(CoreTemplate, AComponentReferenceToAnObjectWithoutThatComponentFailsAtInstantiation) {

@@ -640,7 +640,7 @@ std::string LoadTemplateText(const std::string& path) {
     } catch (const TemplateError&) {
         throw;
     } catch (const std::exception& e) {
-        throw TemplateError(path + ": cannot read: " + e.what());
+        throw TemplateMissingError(path + ": cannot read: " + e.what());
     }
 }
 
@@ -668,6 +668,14 @@ std::shared_ptr<const Template> Template::Load(const std::string& path) {
     auto t = Parse(path, LoadTemplateText(path));
     cache[path] = t;
     return t;
+}
+
+std::shared_ptr<const Template> Template::TryLoad(const std::string& path) {
+    try {
+        return Load(path);
+    } catch (const TemplateMissingError&) {
+        return nullptr;
+    }
 }
 
 std::shared_ptr<const Template> Template::FromObject(const GameObject& root, const std::string& path) {

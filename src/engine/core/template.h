@@ -31,17 +31,26 @@ class TemplateError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// The template's text cannot be read (no such resource); a malformed template is a plain TemplateError.
+class TemplateMissingError : public TemplateError {
+public:
+    using TemplateError::TemplateError;
+};
 
 // Reads the text of a resource by its path without extension. The default reads
 // BLOCKRUN_ASSETS_DIR "/" path ".json"; a loader throws (any exception) when the resource is missing.
 using TextLoader = std::function<std::string(const std::string& path)>;
 void SetTemplateTextLoader(TextLoader loader);  // an empty loader restores the default
-std::string LoadTemplateText(const std::string& path);  // TemplateError when unreadable
+std::string LoadTemplateText(const std::string& path);  // TemplateMissingError when unreadable
 
 class Template {
 public:
     // Loads (once; later calls reuse it) and checks a template file.
     static std::shared_ptr<const Template> Load(const std::string& path);
+    // For optional pieces: null when the resource does not exist (TemplateMissingError), while a
+    // template that exists but is malformed still throws. Missing results are not cached, so a
+    // resource added later is found.
+    static std::shared_ptr<const Template> TryLoad(const std::string& path);
     // Parses and checks template text; `path` names it in error messages.
     static std::shared_ptr<const Template> Parse(const std::string& path, const std::string& text);
     // Captures a live object tree (its declared fields, references as paths) as a template.

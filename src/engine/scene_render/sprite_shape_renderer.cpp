@@ -3,6 +3,7 @@
 #include "engine/core/transform.h"
 #include "engine/resources/sprite_deck_loader.h"
 #include "engine/scene_render/convert.h"
+#include "engine/scene_render/sprite_shape_collider.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ void SpriteShapeRenderer::Refresh() {
     m_shape.fillTexture = m_fillTexture;
     m_shape.strokeTexture = m_strokeTexture;
     m_shape.Refresh();
+    // Colliders baked from this shape follow every refresh.
+    for (SpriteShapeCollider2D* collider : GetComponents<SpriteShapeCollider2D>()) collider->Bake();
 }
 
 std::vector<Vector2> SpriteShapeRenderer::GetOutlinePoints() const {
