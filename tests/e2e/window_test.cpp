@@ -375,18 +375,24 @@ TEST_P(WindowUnderXvfb, ShowsTheWholeFrameScaledAndClicksMarkWhereTheyLand) {
         ASSERT_FALSE(before.empty()) << "cannot read the window at " << g.x << "," << g.y << " " << g.w << "x" << g.h;
         Command("xdotool mousemove --window " + id + " " + std::to_string(cx) + " " + std::to_string(cy) +
                 " click 1");
-        Sleep(0.4);
-        std::vector<RGBA8> after = grab(g);
-        ASSERT_EQ(before.size(), after.size());
+        // The marker shows from the next frame on, fully opaque for over a second: look for it
+        // for a while (a loaded or instrumented build draws slowly).
         double sx = 0, sy = 0;
         long n = 0;
-        for (int y = 0; y < g.h; ++y)
-            for (int xx = 0; xx < g.w; ++xx) {
-                RGBA8 a = before[size_t(y) * g.w + xx], b = after[size_t(y) * g.w + xx];
-                bool red = b.r > 170 && b.g < 90 && b.b < 90;
-                bool changed = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
-                if (red && changed) sx += xx, sy += y, ++n;
-            }
+        for (int attempt = 0; attempt < 30 && n <= 20; ++attempt) {
+            Sleep(0.1);
+            std::vector<RGBA8> after = grab(g);
+            ASSERT_EQ(before.size(), after.size());
+            sx = sy = 0;
+            n = 0;
+            for (int y = 0; y < g.h; ++y)
+                for (int xx = 0; xx < g.w; ++xx) {
+                    RGBA8 a = before[size_t(y) * g.w + xx], b = after[size_t(y) * g.w + xx];
+                    bool red = b.r > 170 && b.g < 90 && b.b < 90;
+                    bool changed = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+                    if (red && changed) sx += xx, sy += y, ++n;
+                }
+        }
         ASSERT_GT(n, 20) << "no marker after the click at " << cx << "," << cy;
         EXPECT_NEAR(sx / n, cx, 4.0) << "marker of the click at " << cx << "," << cy;
         EXPECT_NEAR(sy / n, cy, 4.0) << "marker of the click at " << cx << "," << cy;

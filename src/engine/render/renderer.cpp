@@ -417,6 +417,12 @@ bool Renderer::DrawCachedQuad(const Cmd& c, const RasterTarget& rt, const Raster
     }
     e->lastFrame = frameNumber_;
     if (!e->quad) {
+        // Copies of at most four screens' worth of pixels in all.
+        size_t held = 0;
+        for (const ResampleEntry& r : resampled_)
+            if (r.quad) held += r.quad->pixels.size();
+        const size_t budget = size_t(4) * size_t(direct_->w) * size_t(direct_->h);
+        if (held + size_t((x1 - x0 + 3) * (y1 - y0 + 3)) > budget) return false;
         auto q = std::make_unique<ResampledQuad>();
         if (!ResampleQuad(direct_->w, direct_->h, clip, v, &indices_[c.firstIndex], tx, *q)) return false;
         e->quad = std::move(q);
