@@ -48,7 +48,14 @@ bool DropItem::CanObtain() const {
 }
 
 void DropItem::CanObtain(bool can) {
-    if (engine::Collider2D* c = m_HitCollider.get()) c->SetEnabled(can);
+    engine::Collider2D* c = m_HitCollider.get();
+    if (!c) return;
+    c->SetEnabled(can);
+    // A pick-up that came to rest sleeps, and a sleeping pair finds no new contact: wake the body
+    // so that a player already standing on the pick-up collects it.
+    if (can) {
+        if (engine::Rigidbody2D* body = physRigid2D()) body->WakeUp();
+    }
 }
 
 engine::Vector3 DropItem::positionXY() const {
