@@ -326,7 +326,14 @@ def d_cannon_barrel(cv, e):
 # gravity), whether it breaks apart, and its parts: (sprite suffix, drawer, size px, pivot,
 # local position of the part under Model, sorting offset, extra drawer options).
 
+# Normal enemies are drawn a fifth larger than their base size, so that they read well beside the
+# player on a phone; bosses are given at their full size.
+def grow(name, w):
+    return w if name.startswith("boss_") else w * 1.2
+
+
 def blob(name, color, w, crown=False, spots=None, color2=None):
+    w = grow(name, w)
     s = int(w * 100)
     return {"name": name, "cap": (w * 0.9, w * 0.62), "hover": 0, "breaks": False,
             "parts": [("body", d_blob, (s, int(s * 0.7)), (0.5, 0.0), (0, 0), 0,
@@ -334,6 +341,7 @@ def blob(name, color, w, crown=False, spots=None, color2=None):
 
 
 def mushroom(name, cap_color, stem_color, w):
+    w = grow(name, w)
     s = int(w * 100)
     return {"name": name, "cap": (w * 0.7, w * 1.0), "hover": 0, "breaks": True,
             "parts": [("stem", d_stem, (int(s * 0.7), int(s * 0.6)), (0.5, 0.0), (0, 0), 0, {"color": stem_color}),
@@ -341,6 +349,7 @@ def mushroom(name, cap_color, stem_color, w):
 
 
 def beast(name, color, w, **opt):
+    w = grow(name, w)
     s = int(w * 100)
     head = int(s * 0.55)
     return {"name": name, "cap": (w * 0.8, w * 0.62), "hover": 0, "breaks": True,
@@ -350,15 +359,17 @@ def beast(name, color, w, **opt):
 
 
 def flyer(name, color, w, wing_color, wing="bat", kind="round", hover=0.35, **opt):
+    w = grow(name, w)
     s = int(w * 100)
     return {"name": name, "cap": (w * 0.7, w * 0.6), "hover": hover, "breaks": True, "fly": True,
-            "parts": [("wing", d_wing, (int(s * 0.7), int(s * 0.55)), (0.9, 0.2), (w * 0.05, w * 0.3), -1,
+            "parts": [("wing", d_wing, (int(s * 0.75), int(s * 0.6)), (0.9, 0.15), (w * 0.28, w * 0.6), -1,
                        {"color": wing_color, "kind": wing}),
                       ("body", d_flyer_body, (s, int(s * 0.8)), (0.5, 0.0), (0, 0), 0,
                        dict(opt, color=color, kind=kind))]}
 
 
 def plant(name, head_color, petal, stem_color, w, tree=False):
+    w = grow(name, w)
     s = int(w * 100)
     stem_h = int(s * (0.8 if tree else 0.7))
     return {"name": name, "cap": (w * 0.6, w * 1.1), "hover": 0, "breaks": True,
@@ -369,6 +380,7 @@ def plant(name, head_color, petal, stem_color, w, tree=False):
 
 
 def spirit(name, color, w, kind="ghost", color2=None, hover=0.2):
+    w = grow(name, w)
     s = int(w * 100)
     return {"name": name, "cap": (w * 0.6, w * 0.8), "hover": hover, "breaks": False, "fly": True,
             "parts": [("body", d_spirit, (s, int(s * 1.05)), (0.5, 0.0), (0, 0), 0,
@@ -376,6 +388,7 @@ def spirit(name, color, w, kind="ghost", color2=None, hover=0.2):
 
 
 def humanoid(name, color, w, head, body_opt=None, head_opt=None):
+    w = grow(name, w)
     s = int(w * 100)
     hs = int(s * head)
     body_h = int(s * 0.8)
@@ -387,6 +400,7 @@ def humanoid(name, color, w, head, body_opt=None, head_opt=None):
 
 
 def cannon(name, color, w):
+    w = grow(name, w)
     s = int(w * 100)
     return {"name": name, "cap": (w * 0.8, w * 0.5), "hover": 0, "breaks": True,
             "parts": [("barrel", d_cannon_barrel, (int(s * 0.8), int(s * 0.36)), (0.7, 0.5), (0, w * 0.42), -1,
