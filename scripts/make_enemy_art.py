@@ -564,11 +564,11 @@ def write_drop_art():
 
 # name, sprite, solid radius, trigger radius, throw speed, sound (AppRes.Sound), mass
 DROPS = [
-    ("drop_coin_s", "coin_s", 0.07, 0.2, 2.2, 7, 0.1),
-    ("drop_coin_l", "coin_l", 0.1, 0.24, 2.2, 7, 0.1),
-    ("drop_sack", "sack", 0.11, 0.26, 2.0, 9, 0.15),
-    ("drop_potion_s", "potion_s", 0.09, 0.24, 2.4, 10, 0.1),
-    ("drop_potion_l", "potion_l", 0.11, 0.26, 2.4, 10, 0.1),
+    ("drop_coin_s", "coin_s", 0.07, 0.12, 2.2, 7, 0.1),
+    ("drop_coin_l", "coin_l", 0.1, 0.15, 2.2, 7, 0.1),
+    ("drop_sack", "sack", 0.11, 0.16, 2.0, 9, 0.15),
+    ("drop_potion_s", "potion_s", 0.09, 0.14, 2.4, 10, 0.1),
+    ("drop_potion_l", "potion_l", 0.11, 0.16, 2.4, 10, 0.1),
 ]
 
 
@@ -579,7 +579,7 @@ def drop_template(name, sprite, solid, trigger, speed, sound, mass):
         "components": [
             {"type": "Rigidbody2D", "mass": mass, "gravityScale": 1, "freezeRotation": True, "drag": 0.5},
             {"type": "CircleCollider2D", "radius": solid, "offset": [0, solid],
-             "sharedMaterial.friction": 0.6, "sharedMaterial.bounciness": 0.3},
+             "sharedMaterial.friction": 1, "sharedMaterial.bounciness": 0},
             {"type": "DropItem", "imgItem": "Image", "m_HitCollider": "Hit", "effect": "Effect",
              "m_Speed": speed * mass, "obtainingSound": sound},
         ],

@@ -112,6 +112,10 @@ engine::Routine DropItem::WaitForSuction(engine::Handle<PlayerAction> player) {
     if (!body) co_return;
     m_IsSuction = true;
     body->SetIsKinematic(true);
+    // The pull drives the body from now on: its solid shape has nothing left to land on (a
+    // kinematic body meets no ground), so it is switched off and only the contact area is tested.
+    for (engine::Collider2D* c : GetComponents<engine::Collider2D>())
+        if (!c->isTrigger()) c->SetEnabled(false);
     while (!IsObtained) {
         PlayerAction* p = player.get();
         if (!p) co_return;
@@ -133,5 +137,7 @@ void DropItem::OnTriggerEnter2D(engine::Collider2D& other) {
     for (int i = 0; !receiver && i < player->gameObject()->componentCount(); ++i)
         receiver = dynamic_cast<IDropItemReceiver*>(player->gameObject()->GetComponentAt(i));
     if (receiver) receiver->OnGetDropItem(*player, *this);
+    // Hidden from now on: its body has nothing left to do while the effect plays out.
+    if (engine::Rigidbody2D* body = physRigid2D()) body->SetSimulated(false);
     StartRoutine(TimeEvent::DelayAction(TimeDelayDestroy, [this] { engine::Destroy(gameObject()); }));
 }
