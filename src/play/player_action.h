@@ -131,6 +131,8 @@ public:
 
     // The neighbours' link (stamp attack, stamp waves, gate entry); may be null.
     void SetPlayLink(IPlayerPlayLink* link) { m_PlayLink = link; }
+    // Back to the combat side's own link (the default).
+    void UseCombatLink() { m_PlayLink = &m_CombatLink; }
     // The camera through which touches are read; when none is set, the camera manager's
     // user-interface camera.
     void SetTouchCamera(engine::CameraComponent* camera);

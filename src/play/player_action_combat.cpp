@@ -343,7 +343,7 @@ void PlayerAction::HideStampWaves() {
     for (StampWave* w : {waveL(), waveR()}) {
         if (!w) continue;
         w->IsVisible(false);
-        w->transform()->SetParent(parent, true);
+        w->transform()->SetParent(parent, false);  // keeps its own mirror, which sets its course
     }
 }
 
