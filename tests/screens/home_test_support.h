@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,11 +154,13 @@ public:
 
     // Loads the home scene alone and runs frames until its start-up is done and the first tab
     // fade has ended (the view is then usable unless a start-up popup is open).
-    void Boot() {
+    // `afterBuild` runs once the scene is built, before the presenter's start-up.
+    void Boot(const std::function<void()>& afterBuild = {}) {
         auto op = engine::SceneManager::LoadSceneAdditiveAsync(HomeScene::SceneName);
         engine.Frame();
         ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
         engine::SceneManager::SetActiveScene(op->scene());
+        if (afterBuild) afterBuild();
         for (int i = 0; i < 600 && !(HomePresenter::ExistInstance() && presenter().IsStartupDone()); ++i) engine.Frame();
         ASSERT_TRUE(presenter().IsStartupDone());
         Seconds(0.5);

@@ -320,18 +320,27 @@ void HomePresenter::SetupEventHomeView() {
 
 void HomePresenter::Guard(const char* name, const std::function<void()>& handler) {
     const RewardGrantRollback rollback;
-    const DBTAvatar avatar = AvatarModel::Instance().GetAvatar();
+    std::optional<DBTAvatar> avatar;
+    try {
+        avatar = AvatarModel::Instance().GetAvatar();
+    } catch (const std::exception&) {
+        // No avatar record to keep; the handler meets the same error and is undone below.
+    }
     try {
         handler();
     } catch (const std::exception& e) {
         rollback.Restore();
-        AvatarModel::Instance().SetAvatarSetting(avatar);
+        if (avatar) DBModel::Instance().dbTAvatarCache().Upsert(*avatar);
         ++m_HandlerErrors;
         engine::DebugLogError(std::string("home: the ") + name + " action failed and was undone: " + e.what());
         if (HomeView* view = homeView.get()) {
             view->Unlock();
-            RefreshEquipViews();
-            RefreshHomeDatas();
+            try {
+                RefreshEquipViews();
+                RefreshHomeDatas();
+            } catch (const std::exception& again) {
+                engine::DebugLogError(std::string("home: the view cannot be refreshed: ") + again.what());
+            }
         }
     }
 }
