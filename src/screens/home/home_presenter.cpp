@@ -440,7 +440,7 @@ void HomePresenter::OnEquipment(const DBTEquipment& equipment) {
     engine::Handle<HomePresenter> self = this;
     popup->ShowConfirm(view, message, [self, action, equipment](ConfirmPopup::DoneAction done) {
         if (!self) return;
-        self->Guard("equipment action", [&] {
+        self->Guard("equipment", [&] {
             self->OnActionEquipment(done == ConfirmPopup::DoneAction::Ok ? action : EquipAction::None, equipment);
             self->RefreshQuests();
         });
