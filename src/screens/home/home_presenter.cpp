@@ -277,7 +277,10 @@ void HomePresenter::SetupEventHomeView() {
             self->Guard(name, [&] { fn(*self, args...); });
         };
     };
-    view->onTabChanged = guarded("tab", [](HomePresenter& p, UIView*, HomeView::TabPage page) { p.PlayerRemoteMove(page); });
+    view->onTabChanged = guarded("tab", [](HomePresenter& p, UIView*, HomeView::TabPage page) {
+        engine::DebugLog("home: tab " + std::to_string(static_cast<int>(page)));
+        p.PlayerRemoteMove(page);
+    });
     view->onDrawLootBox = guarded("loot box", [](HomePresenter& p, int32_t box, int32_t item, int32_t type) {
         p.OnDrawLootBox(box, item, type);
     });
