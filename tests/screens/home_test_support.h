@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,7 +85,38 @@ inline void ResetSingletons() {
     AppTime::ResetInstanceForTests();
 }
 
-// A character that records what the home screen asks of it (walks, pauses, weapons).
+// An avatar renderer that takes every part it is given.
+class RecordingAvatar : public IAvatarMaterial {
+public:
+    struct Part : AvatarParts {
+        AvatarPartType type;
+        explicit Part(AvatarPartType t) : type(t) {}
+        AvatarPartType partType() const override { return type; }
+    };
+    int partsSet = 0;
+    std::shared_ptr<AvatarParts> HeadLoadFromAsset(int32_t) override { return std::make_shared<Part>(AvatarPartType::Head); }
+    std::shared_ptr<AvatarParts> HeadExtLoadFromAsset(const std::string&) override {
+        return std::make_shared<Part>(AvatarPartType::HeadExt);
+    }
+    std::shared_ptr<AvatarParts> BodyLoadFromAsset(const std::string&) override { return std::make_shared<Part>(AvatarPartType::Body); }
+    std::shared_ptr<AvatarParts> CloakLoadFromAsset(const std::string&) override {
+        return std::make_shared<Part>(AvatarPartType::Cloak);
+    }
+    std::shared_ptr<AvatarParts> MufflerLoadFromAsset(const std::string&) override {
+        return std::make_shared<Part>(AvatarPartType::Muffler);
+    }
+    void SetAvatarPart(std::shared_ptr<AvatarParts>) override { ++partsSet; }
+    DataColor colorHair() const override { return {}; }
+    void colorHair(const DataColor&) override {}
+    DataColor colorSkinLight() const override { return {}; }
+    void colorSkinLight(const DataColor&) override {}
+    DataColor colorSkinDark() const override { return {}; }
+    void colorSkinDark(const DataColor&) override {}
+    DataColor colorEye() const override { return {}; }
+    void colorEye(const DataColor&) override {}
+};
+
+// A character that records what the home screen asks of it (walks, pauses, weapons, parts).
 class RecordingCharacter : public engine::Component, public IHomeCharacter, public IPlayerAction {
 public:
     struct Move {
@@ -100,7 +132,8 @@ public:
     void IsPause(bool p) override { paused = p; }
     IPlayerAction* avatarCharacter() override { return this; }
     FollowerCamera2D* followCamera() override { return nullptr; }
-    IAvatarMaterial* charaAvatar() override { return nullptr; }
+    RecordingAvatar avatar;
+    IAvatarMaterial* charaAvatar() override { return &avatar; }
     void SetWeaponFromAsset(const std::string& asset, DBTEquipment::EquipSlot slot) override {
         weaponCalls.push_back("set " + asset + " " + std::to_string(static_cast<int>(slot)));
     }
@@ -153,11 +186,13 @@ public:
 
     // Loads the home scene alone and runs frames until its start-up is done and the first tab
     // fade has ended (the view is then usable unless a start-up popup is open).
-    void Boot() {
+    // `afterBuild` runs once the scene is built, before the presenter's start-up.
+    void Boot(const std::function<void()>& afterBuild = {}) {
         auto op = engine::SceneManager::LoadSceneAdditiveAsync(HomeScene::SceneName);
         engine.Frame();
         ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
         engine::SceneManager::SetActiveScene(op->scene());
+        if (afterBuild) afterBuild();
         for (int i = 0; i < 600 && !(HomePresenter::ExistInstance() && presenter().IsStartupDone()); ++i) engine.Frame();
         ASSERT_TRUE(presenter().IsStartupDone());
         Seconds(0.5);

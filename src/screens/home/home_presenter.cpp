@@ -277,7 +277,10 @@ void HomePresenter::SetupEventHomeView() {
             self->Guard(name, [&] { fn(*self, args...); });
         };
     };
-    view->onTabChanged = guarded("tab", [](HomePresenter& p, UIView*, HomeView::TabPage page) { p.PlayerRemoteMove(page); });
+    view->onTabChanged = guarded("tab", [](HomePresenter& p, UIView*, HomeView::TabPage page) {
+        engine::DebugLog("home: tab " + std::to_string(static_cast<int>(page)));
+        p.PlayerRemoteMove(page);
+    });
     view->onDrawLootBox = guarded("loot box", [](HomePresenter& p, int32_t box, int32_t item, int32_t type) {
         p.OnDrawLootBox(box, item, type);
     });
@@ -320,18 +323,27 @@ void HomePresenter::SetupEventHomeView() {
 
 void HomePresenter::Guard(const char* name, const std::function<void()>& handler) {
     const RewardGrantRollback rollback;
-    const DBTAvatar avatar = AvatarModel::Instance().GetAvatar();
+    std::optional<DBTAvatar> avatar;
+    try {
+        avatar = AvatarModel::Instance().GetAvatar();
+    } catch (const std::exception&) {
+        // No avatar record to keep; the handler meets the same error and is undone below.
+    }
     try {
         handler();
     } catch (const std::exception& e) {
         rollback.Restore();
-        AvatarModel::Instance().SetAvatarSetting(avatar);
+        if (avatar) DBModel::Instance().dbTAvatarCache().Upsert(*avatar);
         ++m_HandlerErrors;
         engine::DebugLogError(std::string("home: the ") + name + " action failed and was undone: " + e.what());
         if (HomeView* view = homeView.get()) {
             view->Unlock();
-            RefreshEquipViews();
-            RefreshHomeDatas();
+            try {
+                RefreshEquipViews();
+                RefreshHomeDatas();
+            } catch (const std::exception& again) {
+                engine::DebugLogError(std::string("home: the view cannot be refreshed: ") + again.what());
+            }
         }
     }
 }
@@ -431,7 +443,7 @@ void HomePresenter::OnEquipment(const DBTEquipment& equipment) {
     engine::Handle<HomePresenter> self = this;
     popup->ShowConfirm(view, message, [self, action, equipment](ConfirmPopup::DoneAction done) {
         if (!self) return;
-        self->Guard("equipment action", [&] {
+        self->Guard("equipment", [&] {
             self->OnActionEquipment(done == ConfirmPopup::DoneAction::Ok ? action : EquipAction::None, equipment);
             self->RefreshQuests();
         });

@@ -67,8 +67,8 @@ HomePresenter* HomeScene::Build() {
     if (auto* rect = inventory->GetComponent<engine::ui::RectTransform>())
     {
         rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-        rect->SetSizeDelta({600.0f, 470.0f});
-        rect->SetAnchoredPosition({0.0f, 363.0f});
+        rect->SetSizeDelta({600.0f, 450.0f});
+        rect->SetAnchoredPosition({0.0f, 353.0f});
     }
     if (auto* controller = inventory->GetComponent<UIReactionController>())
         controller->m_ReactionController = view->GetComponent<UIReactionController>();
