@@ -183,6 +183,13 @@ TEST_F(EquipPopupsTest, EveryPopupFitsItsTextsInEveryLanguage) {
         {"equip_merge", merge, [&] { scenes.Merge(); }},
         {"equip_craft_list", list, [&] { scenes.CraftList(); }},
         {"equip_craft", craft, [&] { scenes.Craft(); }},
+        {"equip_purge", purge, [&] {
+             const DBTEquipment piece = EquipFixture::Add(1303, 3, 12);
+             purge->ShowPurgeRefund(home, EquipmentModel::Instance().CalcPurgeRefund(piece.equipment_uid), nullptr);
+         }},
+        {"equip_select", selector, [&] {
+             selector->ShowEquipSelector(home, 0, EquipmentModel::Instance().GetEquipInfos(1302, 1), nullptr);
+         }},
     };
     for (const Shown& s : shown) {
         s.open();
