@@ -205,7 +205,7 @@ TEST_F(HandlersTest, PurgeCountsItsQuestOnlyWhenCarriedOutAndPaysTheRefund) {
     ui.Seconds(0.6);
     EXPECT_EQ(saves, 0);
     EXPECT_TRUE(EquipmentModel::Instance().GetEquipment(piece.equipment_uid));
-    EXPECT_EQ(QuestModel::Instance().GetQuests().size() > 0, true);
+    ASSERT_FALSE(QuestModel::Instance().GetQuests().empty());
     DBModel::Instance().Save();
     EXPECT_EQ(ReadSave().QuestProgress(QuestType::PurgeEquipment), 0) << "a cancelled purge counts nothing";
 
@@ -247,8 +247,9 @@ TEST_F(HandlersTest, AWornPieceIsNeverPurgedNorUsedUpByACraft) {
 }
 
 TEST_F(HandlersTest, MergeRaisesTheMainRemovesThePartnerAndRefreshesTheCharacter) {
-    const DBTEquipment main = Add(1301, 1, 6);
-    const DBTEquipment worn = Wear(Add(1301, 1, 2), Slot::Weapon1);
+    // Two Uncommon copies merge into a Rare one, which the rarity quest counts.
+    const DBTEquipment main = Add(1301, 2, 6);
+    const DBTEquipment worn = Wear(Add(1301, 2, 2), Slot::Weapon1);
     const DBTEquipment other = Add(2001, 1, 1);
     merge->ShowMergeEquipments(home, EquipmentModel::Instance().GetMergeEquipments(), nullptr);
     ui.Seconds(0.6);
@@ -265,11 +266,12 @@ TEST_F(HandlersTest, MergeRaisesTheMainRemovesThePartnerAndRefreshesTheCharacter
     EXPECT_GE(refreshesAtDecide, 1) << "quest badges and the character change at once";
 
     const Decoded d = ReadSave();
-    EXPECT_EQ(d.Equip(mainUid)->rarity, 2);
+    EXPECT_EQ(d.Equip(mainUid)->rarity, 3);
     EXPECT_FALSE(d.Equip(subUid));
     EXPECT_TRUE(d.Equip(other.equipment_uid));
-    EXPECT_EQ(d.equipments.size(), 2u);
+    EXPECT_EQ(d.Uids(), (std::set<int64_t>{mainUid, other.equipment_uid})) << "only the partner is gone";
     EXPECT_EQ(d.QuestProgress(QuestType::MergeEquipment), 1);
+    EXPECT_EQ(d.QuestProgress(QuestType::GetRarityEquipment), 1);
     ASSERT_EQ(mainUid, main.equipment_uid);
     ASSERT_EQ(subUid, worn.equipment_uid);
     EXPECT_EQ(d.avatar.weapon1_equip_uid, 0) << "the worn partner left its slot";
@@ -449,6 +451,7 @@ TEST_F(HandlersTest, CollectingACraftAddsOneNewPieceWithAFreshIdAndShowsIt) {
 
     const Decoded d = ReadSave();
     ASSERT_EQ(d.equipments.size(), 2u);
+    EXPECT_EQ(d.Uids().size(), 2u) << "ids stay unique";
     EXPECT_TRUE(d.Equip(before.equipment_uid));
     const DBTEquipment made = d.equipments[0].equipment_uid == before.equipment_uid ? d.equipments[1] : d.equipments[0];
     EXPECT_EQ(made.equipment_id, 1305);
