@@ -52,8 +52,8 @@ public:
 
     static void DeclareFields(engine::FieldList& f);
 
-    // Shows `equipment` modally over `parent`; `onClose` runs once the popup has hidden. The
-    // user's coins and items are read through the models (the two arguments are not used).
+    // Shows `equipment` modally over `parent`; `onClose` runs once the popup has hidden and reads
+    // doneAction. The user's coins and items are read through the models at every preparation.
     void ShowEquip(UIView* parent, const DBTEquipment& equipment, OnViewEvent onClose);
     // Shows `equipment` again (after an enhancement, with the new record).
     void RefreshEquipment(const DBTEquipment& equipment, bool isEnhanced);
