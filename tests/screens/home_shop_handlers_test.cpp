@@ -21,6 +21,7 @@
 #include "models/time_bonus_model.h"
 #include "models/user_model.h"
 #include "screens/home/home_shop_handlers.h"
+#include "shell/ui/ui_clickable_panel.h"
 #include "screens/shop/time_bonus_panel.h"
 #include "services/desktop_publisher.h"
 #include "services/vadodadove.h"
@@ -236,6 +237,33 @@ TEST_F(HomeShopHandlersTest, ALootBoxDrawnByAdvertisementGrantsOnceOnlyWhenWatch
     ui.Seconds(1.8);
     EXPECT_TRUE(lootBox->IsVisible());
     EXPECT_EQ(saves, 2);
+}
+
+TEST_F(HomeShopHandlersTest, TheAdvertisementNoticeTakesTheTouchesWhileItShows) {
+    // A panel over the whole home view that counts its clicks.
+    engine::GameObject* g = engine::GameObject::Create("Below", home->transform());
+    auto* rt = g->AddComponent<engine::ui::RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    g->AddComponent<engine::ui::Image>();
+    auto* below = g->AddComponent<UIClickablePanel>();
+    int clicks = 0;
+    below->onClick.AddListener([&](UIClickablePanel*) { ++clicks; });
+    ui.Frames(1);
+    TapObjectAndWait(g);
+    ASSERT_EQ(clicks, 1);
+
+    engine::StoredSettings::Shared().SetString(DesktopPublisher::AdSecondsKey, "3");
+    Vadodadove::Instance()->ShowRewardAD(AdType::Box1, nullptr);
+    ui.Frames(1);
+    ASSERT_TRUE(ShieldUp());
+    TapObjectAndWait(g);
+    TapObjectAndWait(g);
+    EXPECT_EQ(clicks, 1) << "nothing under the notice is pressed";
+    ui.Seconds(3);
+    EXPECT_FALSE(ShieldUp());
+    TapObjectAndWait(g);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(HomeShopHandlersTest, PaidDrawsCheckAndTakeThePaymentFirst) {
