@@ -449,3 +449,32 @@ TEST_F(HomeShopHandlersTest, AStartBuffIsRolledAfterPaymentAndGemsComeBackWhenTh
     EXPECT_EQ(UserModel::Instance().GetUser().free_gem, 10);
     EXPECT_EQ(runs.size(), 2u);
 }
+
+TEST_F(HomeShopHandlersTest, AChangedPrivacyConsentIsStoredAndTheAdvertisementsPolledAgain) {
+    auto* privacy = Load<PrivacyPolicyPopup>("Layouts/Popups/PrivacyPolicyPopup");
+    ASSERT_NE(privacy, nullptr);
+    int polls = 0;
+    handlers->context().privacyPolicyPopup = privacy;
+    handlers->context().pollAdReady = [&] { ++polls; };
+    handlers->Bind();
+    AppModel& app = AppModel::Instance();
+    app.IsAdTracking(false);
+    app.IsAnalyticsTracking(true);
+
+    // Unchanged: nothing happens.
+    handlers->OnShowPrivacy();
+    ui.Seconds(0.5);
+    TapObjectAndWait(privacy->btnClose->gameObject());
+    EXPECT_EQ(polls, 0);
+
+    // The advertising consent given: stored, passed on, polled once.
+    handlers->OnShowPrivacy();
+    ui.Seconds(0.5);
+    TapObjectAndWait(privacy->tglOptInAd->gameObject());
+    TapObjectAndWait(privacy->btnClose->gameObject());
+    EXPECT_TRUE(app.IsAdTracking());
+    EXPECT_TRUE(AdModel::IsArrowTargettingAd());
+    EXPECT_TRUE(app.IsAnalyticsTracking());
+    EXPECT_EQ(polls, 1);
+    AdModel::SetOptIn(false);
+}
