@@ -100,13 +100,13 @@ def close_button(name="btnClose"):
                       {"type": "UISoundButton", "m_ReactionController": "."}])
 
 
-def reward_panel(name, rect, active=True, font=22):
+def reward_panel(name, rect, active=True, font=22, icon=96):
     return obj(name, [rect, image("sysImages/panel", sliced=True, raycast=False),
                       {"type": "RewardPanel", "m_ImgIcon": "@imgIcon", "m_BGRarity": "@" + name,
                        "imgRarity": "@imgRarity", "txtCount": "@txtCount"}],
-               [obj("imgIcon", [rt((0, 0), (1, 1), (0, 0), (-12, -12)), image("itemIcons/box", raycast=False, aspect=True)]),
+               [obj("imgIcon", [centre((0, 4), (icon, icon)), image("itemIcons/box", raycast=False, aspect=True)]),
                 obj("imgRarity", [rt((0, 1), (0, 1), (16, -16), (32, 32)), image("sysImages/rarity1", raycast=False)]),
-                obj("txtCount", [rt((0, 0), (1, 0), (0, 0), (-8, 36), pivot=(0.5, 0)), text(font, 8, WHITE)])], active)
+                obj("txtCount", [rt((0, 0), (1, 0), (0, 0), (-8, font + 20), pivot=(0.5, 0)), text(font, 8, WHITE)])], active)
 
 
 def scroll(name, rect, content_children, vertical=True, spacing=12, padding=12, grid=None):
@@ -145,7 +145,7 @@ def time_bonus_popup():
                                     "imgStars": ["@imgStar%d" % i for i in range(4)]},
                  (560, 460), [
                      label("txtMessage", top_row(70, 100, 96), 34),
-                     reward_panel("pnlReward", centre((0, -50), (160, 160)), font=28),
+                     reward_panel("pnlReward", centre((0, -50), (160, 160)), font=28, icon=128),
                      obj("Stars", [centre((0, -50), (10, 10))], [
                          obj("imgStar%d" % i, [centre((x, y), (40, 40)), image("sysImages/star", raycast=False)])
                          for i, (x, y) in enumerate([(-130, 60), (125, 80), (-110, -70), (135, -55)])]),
@@ -158,9 +158,9 @@ def time_bonus_ad_confirm_popup():
                   "lblMsgAdUse": "@lblMsgAdUse", "lblMsgObtained": "@lblMsgObtained", "pnlRewardPlus": "@pnlRewardPlus"},
                  (580, 760), [
                      label("lblMsgObtained", top_row(60, 70, 120), 32),
-                     reward_panel("pnlReward", centre((0, 170), (140, 140)), font=26),
+                     reward_panel("pnlReward", centre((0, 170), (140, 140)), font=26, icon=112),
                      label("lblMsgAdUse", top_row(370, 90, 80), 28),
-                     reward_panel("pnlRewardPlus", centre((0, -140), (140, 140)), font=26),
+                     reward_panel("pnlRewardPlus", centre((0, -140), (140, 140)), font=26, icon=112),
                      button("btnAdPlay", rt((0.5, 0), (0.5, 0), (0, 80), (340, 92)), "sysImages/button_green",
                             icon="sysImages/icon_ad"),
                      close_button()])
@@ -192,7 +192,7 @@ def buff_row(i, name, icon):
 
 def start_buff_popup():
     rows = [("txtAdBuffCoinUp", "sysImages/coin"), ("txtAdBuffExpUp", "sysImages/exp"),
-            ("txtAdBuffLifeUp", "sysImages/heart"), ("txtAdBuffAttackUp", "sysImages/icon_skill")]
+            ("txtAdBuffLifeUp", "sysImages/heart"), ("txtAdBuffAttackUp", "equipIcons/sword_iron")]
     comp = {"lblAdBuff": "@lblAdBuff", "btnAdPlay": "@btnAdPlay", "btnGemUse": "@btnGemUse", "btnDecide": "@btnDecide",
             "btnClose": "@btnClose", "imgSelects": ["@imgSelect%d" % i for i in range(4)]}
     for n, _ in rows:
@@ -212,14 +212,14 @@ def loot_box_popup():
                   "pnlResult": "@pnlResult", "m_lootBoxChest": "@imgChest",
                   "imgCoins": ["@imgCoin%d" % i for i in range(6)]},
                  (580, 860), [
-                     obj("imgChest", [centre((0, -120), (260, 260)), image("sysImages/lootbox_gold", raycast=False, aspect=True),
+                     obj("imgChest", [centre((0, -40), (240, 240)), image("sysImages/lootbox_gold", raycast=False, aspect=True),
                                       {"type": "Animator", "controller": "Animations/loot_box_chest"},
                                       {"type": "LootBoxChest"}]),
                  ] + [obj("imgCoin%d" % i, [centre((x, y), (48, 48)), image("sysImages/coin", raycast=False)], active=False)
                       for i, (x, y) in enumerate([(-200, 60), (-150, 170), (-60, 220), (70, 230), (160, 160), (210, 40)])] + [
                      obj("pnlResult", [centre((0, 200), (200, 200)), {"type": "CanvasGroup"},
                                        {"type": "UIAlphaPanel", "m_CanvasGroup": "@pnlResult"}], [
-                         reward_panel("pnlReward", centre((0, 0), (170, 170)), font=28)]),
+                         reward_panel("pnlReward", centre((0, 0), (170, 170)), font=28, icon=136)]),
                      obj("pnlRewardInfo", [rt((0, 0), (1, 0), (0, 40), (-60, 200), pivot=(0.5, 0)),
                                            image("sysImages/panel_dark", sliced=True, raycast=False),
                                            {"type": "LootBoxRewardPanel", "txtName": "@txtName", "txtInfo": "@txtInfo"}], [
@@ -296,7 +296,7 @@ def area_drop_popup():
                  (600, 760), [
                      caption_label(),
                      scroll("scrDrops", rt((0, 0), (1, 1), (0, -40), (-48, -150)),
-                            [reward_panel("pnlRewardBase", centre((0, 0), (112, 112)), active=False)],
+                            [reward_panel("pnlRewardBase", centre((0, 0), (112, 112)), active=False, icon=88)],
                             grid=[112, 112], spacing=14, padding=16),
                      close_button()])
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "models/app_model.h"
+#include "shell/app_manager.h"
 #include "models/inventory_model.h"
 #include "models/item_model.h"
 #include "models/loot_box_model.h"
@@ -34,6 +35,10 @@ HomeShopHandlers::~HomeShopHandlers() {
 void HomeShopHandlers::Bind() {
     if (StartBuffPopup* popup = m_Context.startBuffPopup.get())
         popup->onSelectBuff = [this](StartBuffPopup* p, StartBuffPopup::PayType type) { OnSelectBuff(p, type); };
+    if (PrivacyPolicyPopup* popup = m_Context.privacyPolicyPopup.get()) {
+        popup->onClickPrivacyPolicy = [](UIView*) { AppManager::ShowPrivacyPolicy(); };
+        popup->onSelectOptoutHalder = [](UIView*) {};
+    }
 }
 
 AdModel& HomeShopHandlers::Ads() { return m_Context.adModel ? *m_Context.adModel : AdModel::Instance(); }
@@ -309,6 +314,31 @@ void HomeShopHandlers::OnObtainTimeBonusReward(const DBMTimeBonusReward& reward,
     }
     if (m_Context.setTimeBonusInfo)
         m_Context.setTimeBonusInfo(bonuses.GetNextBonusInHome(), Ads().CanUseAd(AdType::DoubleDiamond, false, false));
+}
+
+// ---- privacy settings ----
+
+void HomeShopHandlers::OnShowPrivacy() {
+    PrivacyPolicyPopup* popup = m_Context.privacyPolicyPopup.get();
+    if (!popup) return;
+    AppModel& app = AppModel::Instance();
+    PrivacyPolicyPopup::PrivacySetting previous;
+    previous.isOptInAd = app.IsAdTracking();
+    previous.isOptInAnalytics = app.IsAnalyticsTracking();
+    const bool denied = AdModel::GetATTStatus() == static_cast<int>(NativeATT::Status::Denied);
+    popup->ShowSetting(View(), previous, denied, KPILogModel::IsPlayerOptedOut(),
+                       [this, alive = m_Alive, previous](PrivacyPolicyPopup::PrivacySetting setting) {
+                           if (!*alive || !setting.IsDiff(previous)) return;
+                           AppModel& a = AppModel::Instance();
+                           if (setting.isOptInAd != previous.isOptInAd) {
+                               a.IsAdTracking(setting.isOptInAd);
+                               AdModel::SetOptIn(a.IsAdTracking());
+                               if (m_Context.pollAdReady) m_Context.pollAdReady();
+                           }
+                           if (setting.isOptInAnalytics != previous.isOptInAnalytics)
+                               a.IsAnalyticsTracking(setting.isOptInAnalytics);
+                           a.SaveConfig();
+                       });
 }
 
 // ---- small popups ----

@@ -33,6 +33,7 @@
 #include "models/time_bonus_model.h"
 #include "screens/popups/area_drop_popup.h"
 #include "screens/popups/hint_popup.h"
+#include "screens/popups/privacy_policy_popup.h"
 #include "screens/shop/loot_box_popup.h"
 #include "screens/shop/stamina_popup.h"
 #include "screens/shop/start_buff_popup.h"
@@ -49,6 +50,7 @@ struct HomeShopContext {
     engine::Handle<StartBuffPopup> startBuffPopup;
     engine::Handle<HintPopup> hintPopup;
     engine::Handle<AreaDropPopup> areaDropPopup;
+    engine::Handle<PrivacyPolicyPopup> privacyPolicyPopup;
     // The advertisement model (AdModel::Instance() when null).
     AdModel* adModel = nullptr;
     // Saves the user database (DBModel::Save); may be empty.
@@ -58,6 +60,9 @@ struct HomeShopContext {
     std::function<void()> refresh;
     // Gives the home view the next in-home time bonus and whether its advertisement may play.
     std::function<void(const std::optional<TimeBonusInfo>&, bool isReadyAd)> setTimeBonusInfo;
+    // Polls the loot box placements for the view and refreshes the time bonus button's
+    // advertisement readiness (after the advertising consent changed); may be empty.
+    std::function<void()> pollAdReady;
     // The presenter's run start (records the run, spends the stamina, saves, switches scene).
     std::function<void(const DBMArea& area, AppDef::RunMode mode, AppDef::AdBuff buff)> startExplore;
 
@@ -99,6 +104,9 @@ public:
     void OnShowTimeBonus(const TimeBonusInfo& timeBonus);
     void OnShowObtainTimeBonusReward(const DBMTimeBonusReward& reward, bool isCountUp);
     void OnObtainTimeBonusReward(const DBMTimeBonusReward& reward, bool isCountUp);
+
+    // The privacy settings: a changed consent is stored in the settings record.
+    void OnShowPrivacy();
 
     void OnShowAreaDrops(const AreaInfo& areaInfo);
     // `position` in canvas space; `parent` the view the hint opens over (the home view when null).
