@@ -159,6 +159,10 @@ engine::Routine PlayStage::GenerateSteps(PlayerAction* player, DBMArea area, int
     // 12. Outer rings (the boss stage's with no spawn points), then the objects of every block.
     StageLayoutRun::PlanOuter(*m_Layout, m_Random, deck, blockInfo, isBossStage);
     const StageBlock& first = *m_Layout->blocks().front();
+    // The offset takes its final place before any object exists: ropes and bridges pin their
+    // ends to the world where they are made, so the blocks must not move afterwards.
+    const Vector3 offsetPlace{0.0f, static_cast<float>(first.innerCellSize().y) * 0.5f + 1.0f, 0.0f};
+    if (offset) offset->transform()->SetLocalPosition(offsetPlace);
     Transform* parent = offset ? offset->transform() : transform();
     for (std::size_t i = 0; i < m_Layout->blocks().size(); ++i) {
         const StageBlock& block = *m_Layout->blocks()[i];
@@ -177,19 +181,16 @@ engine::Routine PlayStage::GenerateSteps(PlayerAction* player, DBMArea area, int
             outer->SetLocalPosition({p.x, p.y, p.z - 0.01f});
         }
     }
-    // 13. Wait until each block's outer colliders answer, within a frame limit per block.
+    // 13. Wait until each block's outer colliders answer, within a frame limit per block. The
+    // stage is not shrunk between the tries: our colliders answer once they are made, and
+    // scaling the stage would fling the ropes' and bridges' bodies.
     for (std::size_t i = 0; i < m_BlockObjects.size(); ++i) {
         int32_t frames = 0;
         for (;;) {
-            if (offset) offset->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
             StopClock();
             co_await engine::NextFrame{};
             StartClock();
-            if (offset) offset->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
-            StopClock();
-            co_await engine::NextFrame{};
-            StartClock();
-            frames += 2;
+            ++frames;
             if (!m_BlockObjects[i]) throw StageError("block " + std::to_string(i) + " vanished during the collider wait");
             if (IsHitOuterWall(*m_BlockObjects[i])) break;
             if (frames >= ColliderWaitFrameLimit)
@@ -198,7 +199,7 @@ engine::Routine PlayStage::GenerateSteps(PlayerAction* player, DBMArea area, int
         }
     }
     // 14.
-    if (offset) offset->transform()->SetLocalPosition({0.0f, static_cast<float>(first.innerCellSize().y) * 0.5f + 1.0f, 0.0f});
+    if (offset) offset->transform()->SetLocalPosition(offsetPlace);
     StopClock();
     co_await engine::NextFrame{};
     StartClock();

@@ -19,11 +19,12 @@ void TreasureChest::OnTriggerEnter2D(engine::Collider2D& other) {
 
 void TreasureChest::Open(PlayerAction& player) {
     if (IsOpened) return;
+    // The stamp line is read while the collider still has its size (a switched-off collider has none).
+    const float top = transform()->position().y + (m_ChestCollider ? m_ChestCollider->bounds().size().y * 0.5f : 0.0f);
     if (m_Animator) m_Animator->SetTrigger(TriggerOpen);
     IsOpened = true;
     if (m_ChestCollider) m_ChestCollider->SetEnabled(false);
     AppRes::Play(m_OpenSound, false);
-    const float top = transform()->position().y + (m_ChestCollider ? m_ChestCollider->bounds().size().y * 0.5f : 0.0f);
     const bool isStamped = player.positionXY().y > top;
     if (onOpenChest) onOpenChest(*this, player, isStamped);
 }

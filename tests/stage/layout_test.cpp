@@ -287,6 +287,12 @@ TEST(StageDump, ABossStageDumpsItsArenaCellForCellInsideItsRing) {
               "  left:\n"
               "  bottom:\n"
               "  right:\n"
+              // The arena's terrain from its cells and its outer ring (closed: nothing is attached).
+              "  wall -0.500,1.500 0.500,1.500 0.500,0.350 -0.500,0.350\n"
+              "  floor -1.500,0.500 -0.500,0.500\n"
+              "  floor 0.500,0.500 1.500,0.500\n"
+              "  outer -3.500,3.500 -2.500,3.500 -2.500,-2.500 2.500,-2.500 2.500,3.500 3.500,3.500 3.500,-3.650 -3.500,-3.650\n"
+              "  ceil -2.500,3.500 2.500,3.500 2.500,2.350 -2.500,2.350\n"
               "map 60,121 66,127\n"
               "#######\n"
               "#.....#\n"

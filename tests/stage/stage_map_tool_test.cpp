@@ -62,11 +62,11 @@ TEST(StageMapTool, TwoRunsGiveTheSameDumpAsThisProcessAndTheRecordedHashes) {
         int32_t seed;
         const char* hash;
     } cases[] = {
-        {1, 1, false, 1, "b0a38c832fbe5c7b"},
-        {4, 3, false, -77, "82f0b935d677efcb"},
-        {11, 7, false, 2147483647, "fd70218c58f8aa01"},
-        {6, 5, true, INT32_MIN, "1ae68d3df5131f6b"},
-        {2, 5, true, 99, "1f7e0b9c16ef427e"},
+        {1, 1, false, 1, "608cabcff3107550"},
+        {4, 3, false, -77, "573d7eeaee465645"},
+        {11, 7, false, 2147483647, "d0c074bd3c395425"},
+        {6, 5, true, INT32_MIN, "03519fc75f81c975"},
+        {2, 5, true, 99, "f81cbffc2cdd3a26"},
     };
     const fs::path dir = TempDir();
     for (const Case& c : cases) {

@@ -61,3 +61,44 @@ public:
 };
 
 }  // namespace stage_test
+
+#include <cstdio>
+
+#include "engine/scene_render/sprite_shape_renderer.h"
+#include "stage/stage_obj_base.h"
+
+namespace stage_test {
+
+// The canonical text of a generated stage's objects: every block with its world position and,
+// under its parts, each object's name, local position and shape points, then the gates.
+inline std::string DumpStageObjects(const PlayStage& stage) {
+    std::string out;
+    char buf[96];
+    auto vec = [&](engine::Vector3 p) {
+        std::snprintf(buf, sizeof buf, " %.3f,%.3f,%.3f", static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z));
+        return std::string(buf);
+    };
+    for (const auto& b : stage.blockObjects()) {
+        out += "block " + b->gameObject()->name() + vec(b->transform()->position()) + "\n";
+        for (engine::GameObject* part : {b->inner.get(), b->outer.get()}) {
+            engine::Transform* t = part->transform();
+            for (int i = 0; i < t->childCount(); ++i) {
+                engine::GameObject* g = t->GetChild(i)->gameObject();
+                out += "  " + part->name() + "/" + g->name() + vec(g->transform()->localPosition());
+                if (auto* s = g->GetComponent<engine::SpriteShapeRenderer>())
+                    for (const engine::Vector2& p : s->points()) {
+                        std::snprintf(buf, sizeof buf, " %.3f,%.3f", static_cast<double>(p.x), static_cast<double>(p.y));
+                        out += buf;
+                    }
+                out += "\n";
+            }
+        }
+        out += "  spawns " + std::to_string(b->m_EnemySpawns.size()) + " chests " + std::to_string(b->m_TreasureChests.size()) + "\n";
+    }
+    if (stage.enterGate) out += "enter" + vec(stage.enterGate->transform()->position()) + "\n";
+    if (stage.exitGate)
+        out += "exit" + vec(stage.exitGate->transform()->position()) + (stage.exitGate->gameObject()->activeSelf() ? "" : " hidden") + "\n";
+    return out;
+}
+
+}  // namespace stage_test
