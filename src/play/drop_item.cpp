@@ -48,7 +48,14 @@ bool DropItem::CanObtain() const {
 }
 
 void DropItem::CanObtain(bool can) {
-    if (engine::Collider2D* c = m_HitCollider.get()) c->SetEnabled(can);
+    engine::Collider2D* c = m_HitCollider.get();
+    if (!c) return;
+    c->SetEnabled(can);
+    // A pick-up that came to rest sleeps, and a sleeping pair finds no new contact: wake the body
+    // so that a player already standing on the pick-up collects it.
+    if (can) {
+        if (engine::Rigidbody2D* body = physRigid2D()) body->WakeUp();
+    }
 }
 
 engine::Vector3 DropItem::positionXY() const {
@@ -105,6 +112,10 @@ engine::Routine DropItem::WaitForSuction(engine::Handle<PlayerAction> player) {
     if (!body) co_return;
     m_IsSuction = true;
     body->SetIsKinematic(true);
+    // The pull drives the body from now on: its solid shape has nothing left to land on (a
+    // kinematic body meets no ground), so it is switched off and only the contact area is tested.
+    for (engine::Collider2D* c : GetComponents<engine::Collider2D>())
+        if (!c->isTrigger()) c->SetEnabled(false);
     while (!IsObtained) {
         PlayerAction* p = player.get();
         if (!p) co_return;
@@ -126,5 +137,7 @@ void DropItem::OnTriggerEnter2D(engine::Collider2D& other) {
     for (int i = 0; !receiver && i < player->gameObject()->componentCount(); ++i)
         receiver = dynamic_cast<IDropItemReceiver*>(player->gameObject()->GetComponentAt(i));
     if (receiver) receiver->OnGetDropItem(*player, *this);
+    // Hidden from now on: its body has nothing left to do while the effect plays out.
+    if (engine::Rigidbody2D* body = physRigid2D()) body->SetSimulated(false);
     StartRoutine(TimeEvent::DelayAction(TimeDelayDestroy, [this] { engine::Destroy(gameObject()); }));
 }
