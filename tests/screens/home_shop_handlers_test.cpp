@@ -301,7 +301,9 @@ TEST_F(HomeShopHandlersTest, PaidDrawsCheckAndTakeThePaymentFirst) {
         const SavedState after = Saved();
         EXPECT_EQ(after.gems(), c.gemsAfter);
         EXPECT_GE(after.gems(), 0);
-        if (c.item > 0) EXPECT_EQ(after.items(c.item), c.keysAfter);
+        if (c.item > 0) {
+            EXPECT_EQ(after.items(c.item), c.keysAfter);
+        }
         if (c.granted) {
             EXPECT_EQ(saves, savesBefore + 1);
             const RewardInfo r = lootBox->reward();

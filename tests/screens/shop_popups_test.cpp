@@ -162,7 +162,9 @@ TEST_F(ShopPopupsTest, StaminaOfferShowsTheAdvertisementOrTheGemPriceAndReportsT
         EXPECT_EQ(Active(p->btnAdPlay.get()), c.adShown);
         EXPECT_EQ(Usable(p->btnAdPlay.get()), c.adUsable);
         EXPECT_EQ(Active(p->btnGemUse.get()), c.gemShown);
-        if (c.gemShown) EXPECT_EQ(Caption(p->btnGemUse.get()), "×30");
+        if (c.gemShown) {
+            EXPECT_EQ(Caption(p->btnGemUse.get()), "×30");
+        }
         p->Hide();
         ui.Seconds(0.5);
     }
