@@ -79,6 +79,42 @@ static void BM_Frame300Sprites30Texts(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame300Sprites30Texts)->Unit(benchmark::kMillisecond);
 
+// The title's picture: a 360 x 640 region of a larger atlas stretched over the whole 640 x 1136
+// screen and a 560 x 320 logo drawn a little larger over it, both alpha blended. Standing
+// still (`moving` 0) the two quads are sampled once and copied on later frames; moving by a
+// fraction of a pixel every frame they are sampled every frame (the rasteriser's stretch).
+static void FullScreenStretch(benchmark::State& state, bool moving) {
+    OffscreenDisplay display(640, 1136);
+    Renderer& r = display.renderer();
+    auto atlas = std::make_unique<Texture>(928, 968);
+    for (int y = 0; y < 968; ++y)
+        for (int x = 0; x < 928; ++x) {
+            bool logo = x >= 366 && y >= 326 && y < 646;
+            uint8_t a = logo ? uint8_t(((x / 40 + y / 40) % 2) ? 255 : ((x * 7 + y) % 200)) : 255;
+            atlas->SetPixel32(x, y, {uint8_t(x), uint8_t(y), uint8_t(x ^ y), a});
+        }
+    atlas->Upload();
+    const RRect bgUv{2.0f / 928, 326.0f / 968, 360.0f / 928, 640.0f / 968};
+    const RRect logoUv{366.0f / 928, 2.0f / 968, 560.0f / 928, 320.0f / 968};
+    int frame = 0;
+    for (auto _ : state) {
+        const float nudge = moving ? float(frame % 8) / 64.0f : 0.0f;
+        r.BeginFrame(RColor::Black());
+        r.SetCamera(Camera::PixelCamera(640, 1136));
+        DrawParams p;
+        r.DrawTexture(atlas.get(), {nudge, 0, 640, 1136}, bgUv, p);
+        p.orderInLayer = 1;
+        r.DrawTexture(atlas.get(), {30.4f + nudge, 675, 579.2f, 331}, logoUv, p);
+        r.EndFrame();
+        ++frame;
+    }
+    state.counters["copied"] = r.resampledDraws();
+}
+static void BM_FullScreenStretchedSprite(benchmark::State& state) { FullScreenStretch(state, false); }
+static void BM_FullScreenStretchedSpriteMoving(benchmark::State& state) { FullScreenStretch(state, true); }
+BENCHMARK(BM_FullScreenStretchedSprite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenStretchedSpriteMoving)->Unit(benchmark::kMillisecond);
+
 static void BM_LayoutMixedParagraph(benchmark::State& state) {
     FontLibrary fonts;
     GlyphAtlas atlas(fonts);

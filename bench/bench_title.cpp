@@ -8,6 +8,9 @@
 // frames of the splash) and "total_ms" are reported beside it. One iteration: the process-wide
 // state a boot creates (models, data store, texts) is made once per process, as in the game.
 //
+// BM_TitleReadyFrame: one frame of the ready title, headless (the cost of a full-screen title
+// frame), after a boot in the same process.
+//
 // BM_ProcessStartAndExit: the executable launched with --headless --frames 0 and waited for
 // (process start, runner start, quit, exit): the part of "from process start" that the in-process
 // figure does not hold.
@@ -87,6 +90,34 @@ void BM_TitleBootToReady(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_TitleBootToReady)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One frame of the ready title (touch-to-start showing), headless: input, the title's updates,
+// tweens and drawing the full-screen picture (background stretch, logo, stage, texts).
+void BM_TitleReadyFrame(benchmark::State& state) {
+    // One runner for every call of this function (the interface draws only in a process's
+    // first runner), booted to the ready screen on the first call.
+    static const std::string dir = ScratchDir("frame");
+    static GameRunner* runner = nullptr;
+    static bool ready = false;
+    if (!runner) {
+        RunnerOptions options;
+        options.headless = true;
+        options.dataDir = dir;
+        runner = new GameRunner(options);  // lives until the process ends
+        runner->Start();
+        for (int i = 0; i < 1000 && !ready; ++i) {
+            ready = TitlePresenter::ExistInstance() && TitlePresenter::Instance()->LoadProgress() >= 1.0f;
+            if (!ready && !runner->Step()) break;
+        }
+        for (int i = 0; i < 30; ++i) runner->Step();  // the ready panel's fade-in
+    }
+    if (!ready) {
+        state.SkipWithError("the title never became ready");
+        return;
+    }
+    for (auto _ : state) runner->Step();
+}
+BENCHMARK(BM_TitleReadyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_ProcessStartAndExit(benchmark::State& state) {
     const std::string dir = ScratchDir("process");

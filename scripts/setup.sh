@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3
+  xvfb xdotool
 )
 
 missing=()

@@ -281,6 +281,15 @@ def d_star_item(cv, e):
 def d_box(cv, e):
     c = col(e, "color", "#b4733c")
     band = col(e, "color2", "#f2c14e")
+    if e.get("open"):
+        # Lid thrown back, light rising out of the box.
+        cv.circle(0.5, 0.36, 0.3, hex_color("#ffec9670"))
+        o_rrect(cv, 0.16, 0.42, 0.68, 0.4, 0.04, vgrad(0.42, 0.82, c, shade(c, -0.25)))
+        cv.rrect(0.2, 0.42, 0.6, 0.06, 0.02, hex_color("#fff4be"))
+        o_rrect(cv, 0.14, 0.08, 0.72, 0.16, 0.08, shade(c, 0.15))
+        cv.rrect(0.44, 0.08, 0.12, 0.16, 0.0, band)
+        cv.rrect(0.44, 0.48, 0.12, 0.34, 0.0, band)
+        return
     o_rrect(cv, 0.16, 0.42, 0.68, 0.4, 0.04, vgrad(0.42, 0.82, c, shade(c, -0.25)))
     o_rrect(cv, 0.14, 0.24, 0.72, 0.22, 0.1, shade(c, 0.15))
     cv.rrect(0.44, 0.24, 0.12, 0.58, 0.0, band)
@@ -778,6 +787,12 @@ def d_panel(cv, e):
         return
     cv.rrect(0.02, 0.02, 0.96, 0.96, r, border)
     cv.rrect(0.02 + bw, 0.02 + bw, 0.96 - 2 * bw, 0.96 - 2 * bw, max(0.0, r - bw), c)
+
+
+def d_tail(cv, e):
+    """The downward point under a speech balloon, filled like a panel."""
+    c = col(e, "color", "#fdf8ee")
+    o_poly(cv, [(0.12, 0.08), (0.88, 0.08), (0.5, 0.9)], c, w=0.07)
 
 
 def d_solid(cv, e):

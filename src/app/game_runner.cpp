@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/test_card.h"
+#include "screens/home/home_scene.h"
 #include "screens/title/title_scene.h"
 #include "app/window_events.h"
 #include "engine/audio/audio_device.h"
@@ -228,6 +229,7 @@ void GameRunner::InstallSystems() {
 
 void GameRunner::LoadFirstScene() {
     TitleScene::RegisterScene();
+    HomeScene::RegisterScene();
     TestCard::RegisterScene(m_audio.get());
     m_sceneLoad = engine::SceneManager::LoadSceneAdditiveAsync(m_firstScene);
     CheckSceneLoad();

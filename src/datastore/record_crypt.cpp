@@ -12,3 +12,22 @@ std::string RecordCrypt::DecryptText(const std::string& encryptKey, const std::s
     CryptData envelope = CryptData::FromJsonText(envelopeText);
     return DataCipher::Decrypt(envelope.encrypt, encryptKey, envelope.iv);
 }
+
+std::optional<std::string> RecordCrypt::TryDecryptText(const std::string& encryptKey,
+                                                       const std::string& envelopeText, std::string& cause) {
+    CryptData envelope;
+    try {
+        envelope = CryptData::FromJsonText(envelopeText);
+    } catch (const std::exception&) {
+        cause = NotAnEnvelope;
+        return std::nullopt;
+    }
+    try {
+        return DataCipher::Decrypt(envelope.encrypt, encryptKey, envelope.iv);
+    } catch (const DataStoreNotConfigured&) {
+        throw;
+    } catch (const std::exception&) {
+        cause = WrongKeyOrDamaged;
+        return std::nullopt;
+    }
+}

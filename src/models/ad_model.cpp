@@ -43,17 +43,25 @@ void RewardAdBridge::PlayAD(DBTAdTime::AdType adtype, bool isADFail) {
 
 void RewardAdBridge::ShowRewardAD(DBTAdTime::AdType adType, std::function<void(bool)> CB) {
     m_RewardAdType = adType;
-    m_RewardADCallBack = std::move(CB);
+    m_RewardADCallBacks.push_back(std::move(CB));
     if (m_Native) m_Native->ShowRewardAD();
+}
+
+void RewardAdBridge::CancelRewardAD() {
+    if (!m_RewardADCallBacks.empty()) m_RewardADCallBacks.pop_front();
+}
+
+void RewardAdBridge::Answer(bool isReward) {
+    if (m_RewardADCallBacks.empty()) return;
+    // Taken out before it runs, so a request made from inside the callback keeps its own.
+    auto cb = std::move(m_RewardADCallBacks.front());
+    m_RewardADCallBacks.pop_front();
+    if (cb) cb(isReward);
 }
 
 void RewardAdBridge::JavaRewardADSucCallBack(const std::string& RewardType) {
     engine::DebugLog("ShowRewardAD " + RewardType);
-    if (!m_RewardADCallBack) return;
-    // Taken out before it runs, so a request made from inside the callback keeps its own.
-    auto cb = std::move(m_RewardADCallBack);
-    m_RewardADCallBack = nullptr;
-    cb(true);
+    Answer(true);
 }
 
 void RewardAdBridge::JavaRewardADFailCallBack(const std::string& RewardType) {
@@ -62,10 +70,7 @@ void RewardAdBridge::JavaRewardADFailCallBack(const std::string& RewardType) {
         PlayAD(m_RewardAdType, true);
         m_RewardAdType = DBTAdTime::AdType::None;
     }
-    if (!m_RewardADCallBack) return;
-    auto cb = std::move(m_RewardADCallBack);
-    m_RewardADCallBack = nullptr;
-    cb(false);
+    Answer(false);
 }
 
 // ---- AdModel ----
@@ -75,7 +80,8 @@ DBTAdTimeCache& AdModel::m_DBTAdTimeCache() const { return DBModel::Instance().d
 void AdModel::OnInit() {
     SingletonBase::OnInit();
     m_LastTimeAdView = 0;
-    for (const auto& row : m_DBTAdTimeCache().GetAllRecords()) m_LastTimeAdView = std::max(m_LastTimeAdView, row.last_ut);
+    for (const auto& row : m_DBTAdTimeCache().GetAllRecords())
+        m_LastTimeAdView = std::max(m_LastTimeAdView, row.last_ut);
 }
 
 AdBridge& AdModel::Bridge() { return m_Bridge ? *m_Bridge : m_OwnBridge; }
@@ -90,8 +96,11 @@ bool AdModel::ShowRewardedAd(DBTAdTime::AdType adType, std::function<void(bool)>
     m_LastTimeAdView = now;
     UpsertAdTime(adType, now);
     Bridge().PlayAD(adType, false);
-    m_onCloseRewardAd = std::move(onCloseAd);
-    Bridge().ShowRewardAD(adType, [this](bool isReward) { OnCloseRewardedAd(isReward); });
+    // Each request carries its own callback, so a second request keeps the first one's.
+    Bridge().ShowRewardAD(adType, [this, cb = std::move(onCloseAd)](bool isReward) {
+        m_IsEarnReward = isReward;
+        if (cb) cb(isReward);
+    });
     return true;
 }
 

@@ -7,6 +7,7 @@
 // talks to the native layer through AdNativeLayer.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -33,9 +34,13 @@ public:
     virtual bool GetCanPlayAD(DBTAdTime::AdType adtype, bool isNeedToats) = 0;
     // Stamps the cool-down of placements 6 to 13; nothing for others.
     virtual void PlayAD(DBTAdTime::AdType adtype, bool isADFail) = 0;
-    // Remembers the placement and the callback (replacing a pending one) and asks
-    // the native layer to show the advertisement.
+    // Remembers the placement, queues the callback behind any pending one and asks
+    // the native layer to show the advertisement. Each native answer completes the
+    // oldest pending request, so a second request never drops the first one's callback.
     virtual void ShowRewardAD(DBTAdTime::AdType adType, std::function<void(bool)> CB) = 0;
+    // Forgets the oldest pending request without calling it (a caller that gave up
+    // waiting for its answer); nothing when none is pending.
+    virtual void CancelRewardAD() {}
 };
 
 // The bridge's rules: eight cool-down stamps kept in memory only (every rewarded
@@ -55,13 +60,15 @@ public:
     bool GetCanPlayAD(DBTAdTime::AdType adtype, bool isNeedToats) override;
     void PlayAD(DBTAdTime::AdType adtype, bool isADFail) override;
     void ShowRewardAD(DBTAdTime::AdType adType, std::function<void(bool)> CB) override;
+    void CancelRewardAD() override;
 
     // The native layer's answers (their text is only logged).
     void JavaRewardADSucCallBack(const std::string& RewardType);
     void JavaRewardADFailCallBack(const std::string& RewardType);
 
     DBTAdTime::AdType RewardAdType() const { return m_RewardAdType; }
-    bool HasPendingCallback() const { return static_cast<bool>(m_RewardADCallBack); }
+    bool HasPendingCallback() const { return !m_RewardADCallBacks.empty(); }
+    int PendingCallbackCount() const { return static_cast<int>(m_RewardADCallBacks.size()); }
     // The cool-down stamp of a rewarded placement (0 when never stamped or not rewarded).
     int64_t CoolDownStamp(DBTAdTime::AdType adtype) const;
 
@@ -74,7 +81,9 @@ private:
 
     AdNativeLayer* m_Native = nullptr;
     std::array<int64_t, LastRewardedType - FirstRewardedType + 1> m_Stamps{};
-    std::function<void(bool)> m_RewardADCallBack;
+    void Answer(bool isReward);
+
+    std::deque<std::function<void(bool)>> m_RewardADCallBacks;
     DBTAdTime::AdType m_RewardAdType = DBTAdTime::AdType::None;
 };
 
@@ -121,8 +130,11 @@ public:
     bool CanUseAd(DBTAdTime::AdType adType, bool isInterstitial, bool isToats);
     bool CanUseInterstitialAd() const { return false; }
     // Records the request, starts the placement's cool-down and asks the bridge to
-    // show the advertisement; onCloseAd receives once whether it was watched.
+    // show the advertisement; onCloseAd receives once whether it was watched. A
+    // request made while another is pending keeps both callbacks (answered in order).
     bool ShowRewardedAd(DBTAdTime::AdType adType, std::function<void(bool)> onCloseAd);
+    // Gives up the oldest pending request (its callback will not run).
+    void CancelRewardedAd() { Bridge().CancelRewardAD(); }
     // The switched-off interstitial path: records the time and calls back at once.
     bool ShowInterstitialAd(std::function<void()> onCloseAd);
     void UpsertAdTime(DBTAdTime::AdType adType, int64_t now);

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "datastore/crypt_data.h"
+#include "engine/debug_log.h"
 #include "engine/storage/stored_settings.h"
 #include "shell/app_time.h"
 #include "shell/log.h"
@@ -145,6 +146,8 @@ bool AppModel::WriteRecord(const char* key, const T& record) {
         return true;
     } catch (const std::exception& ex) {
         Log::Error(ex.what());
+        engine::DebugLogError(std::string("settings record \"") + key + "\" cannot be stored in " +
+                              engine::StoredSettings::Shared().FilePath() + ": " + ex.what());
         return false;
     }
 }
@@ -158,12 +161,14 @@ std::optional<T> AppModel::ReadRecord(const char* key, const char* absentMessage
     }
     const std::string text = store.GetString(key);
     if (text.empty()) return std::nullopt;
-    try {
-        return RecordCrypt::Decrypt<T>(EncryptKey(), text);
-    } catch (const std::exception& ex) {
-        Log::Error(ex.what());
-        return std::nullopt;
+    std::string cause;
+    std::optional<T> record = RecordCrypt::TryDecrypt<T>(EncryptKey(), text, cause);
+    if (!record) {
+        Log::Error(cause);
+        engine::DebugLogError(std::string("settings record \"") + key + "\" in " + store.FilePath() +
+                              " cannot be read: " + cause + "; it is left out");
     }
+    return record;
 }
 
 bool AppModel::LoadConfig() {

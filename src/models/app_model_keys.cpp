@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "engine/debug_log.h"
@@ -95,13 +96,23 @@ void AppModel::LoadKeyOverrides() {
     std::optional<std::string> netKey;
 
     const std::string file = DataPath() + KeysFileName;
-    if (FileUtil::IxExistFile(file)) {
-        struct stat st {};
-        if (::stat(file.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) {
+        // A folder, a pipe or a device in its place is a mistake to report, not a
+        // missing file to pass over: the keys it was meant to hold would be lost.
+        if (!S_ISREG(st.st_mode))
+            throw AppKeyError(std::string(KeysFileName) + " is not a regular file: " + file);
+        if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
             engine::DebugLogError(std::string(KeysFileName) + " can be read by other users; restrict it to its owner");
+        std::string text;
+        try {
+            text = FileUtil::ReadText(file);
+        } catch (const std::system_error& e) {
+            throw AppKeyError(std::string(KeysFileName) + " cannot be read: " + file + ": " + e.code().message());
+        }
         nlohmann::json doc;
         try {
-            doc = nlohmann::json::parse(FileUtil::ReadText(file));
+            doc = nlohmann::json::parse(text);
         } catch (const std::exception&) {
             // The parser's message may quote the file's content, so only the kind of failure is given.
             throw AppKeyError(std::string(KeysFileName) + " cannot be read as JSON: " + file);

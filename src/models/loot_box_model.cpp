@@ -26,7 +26,9 @@ int32_t LootBoxInfo::RestAdTime() const {
 }
 
 DBTLootBoxCache& LootBoxModel::m_DBTLootBoxCache() const { return DBModel::Instance().dbTLootBoxCache(); }
-DBMLootBoxDetailCache& LootBoxModel::m_DBMLootBoxDetaiCache() const { return DBModel::Instance().dbMLootBoxDetailCache(); }
+DBMLootBoxDetailCache& LootBoxModel::m_DBMLootBoxDetaiCache() const {
+    return DBModel::Instance().dbMLootBoxDetailCache();
+}
 
 void LootBoxModel::OnInit() {
     SingletonBase::OnInit();

@@ -48,7 +48,9 @@ int64_t TimeBonusInfo::RestTime() const {
 
 DBTTimeBonusCache& TimeBonusModel::m_DBTTimeBonusCache() const { return DBModel::Instance().dbTTimeBonusCache(); }
 DBMTimeBonusCache& TimeBonusModel::m_DBMTimeBonusCache() const { return DBModel::Instance().dbMTimeBonusCache(); }
-DBMTimeBonusRewardCache& TimeBonusModel::m_DBMTimeBonusRewardCache() const { return DBModel::Instance().dbMTimeBonusRewardCache(); }
+DBMTimeBonusRewardCache& TimeBonusModel::m_DBMTimeBonusRewardCache() const {
+    return DBModel::Instance().dbMTimeBonusRewardCache();
+}
 
 void TimeBonusModel::OnInit() {
     SingletonBase::OnInit();

@@ -11,6 +11,7 @@
 #include "play/chara_animation.h"
 #include "play/chara_health.h"
 #include "play/player_play_link.h"
+#include "play/combat/stamp_wave.h"
 #include "shell/app_input.h"
 #include "shell/app_res.h"
 #include "shell/camera_manager.h"
@@ -44,6 +45,8 @@ void PlayerAction::DeclareFields(engine::FieldList& f) {
     f.Add("m_VelocityDive", &PlayerAction::m_VelocityDive);
     f.Add("RollingTimeScale", &PlayerAction::RollingTimeScale);
     f.Add("MoveSpeedRate", &PlayerAction::MoveSpeedRate);
+    f.Add("m_WaveL", &PlayerAction::m_WaveL);
+    f.Add("m_WaveR", &PlayerAction::m_WaveR);
 }
 
 FollowerCamera2D* PlayerAction::followerCamera3D() const { return m_followerCamera2D.get(); }
@@ -84,6 +87,7 @@ void PlayerAction::Awake() {
         phys->onTouchExitWall(this, [this] { OnTouchExitWall(); });
     }
     m_RestJumps = m_MaxAirJumps + 1;
+    AwakeCombat();
 }
 
 void PlayerAction::Start() {
@@ -101,6 +105,7 @@ void PlayerAction::OnDestroy() {
         phys->onTouchExitWall(this, nullptr);
     }
     m_SubjectChangeAction.OnCompleted();
+    OnDestroyCombat();
 }
 
 void PlayerAction::RefreshState() {

@@ -17,19 +17,31 @@
 #include "engine/core/vector_math.h"
 #include "engine/reactive/observable.h"
 #include "engine/scene_render/particle_system.h"
+#include "engine/tween/tween.h"
+#include <functional>
 #include "models/character_services.h"
 #include "play/chara_core.h"
 #include "play/chara_physics.h"
+#include "play/combat/hit_info.h"
+#include "play/drop_item_receiver.h"
+#include "play/player_play_link.h"
 
 class FollowerCamera2D;
 class RopeNode;
-class IPlayerPlayLink;
+class AvatarMaterial;
+class CharaHealth;
+class DropItem;
+class PlayEvent;
+class StampWave;
+class TreasureChest;
+class Weapon;
+struct PlayerStatus;
 namespace engine {
 class CameraComponent;
 class Collision2D;
 }
 
-class PlayerAction : public CharaCore, public IPlayerAction, public IAvatarMaterial {
+class PlayerAction : public CharaCore, public IPlayerAction, public IAvatarMaterial, public IDropItemReceiver {
 public:
     enum class MoveAction : int32_t { Walk = 0, Drift = 1, Rolling = 2, Hang = 3, Idle = 4 };
 
@@ -119,6 +131,8 @@ public:
 
     // The neighbours' link (stamp attack, stamp waves, gate entry); may be null.
     void SetPlayLink(IPlayerPlayLink* link) { m_PlayLink = link; }
+    // Back to the combat side's own link (the default).
+    void UseCombatLink() { m_PlayLink = &m_CombatLink; }
     // The camera through which touches are read; when none is set, the camera manager's
     // user-interface camera.
     void SetTouchCamera(engine::CameraComponent* camera);
@@ -157,6 +171,72 @@ public:
     void colorSkinDark(const DataColor& color) override;
     DataColor colorEye() const override;
     void colorEye(const DataColor& color) override;
+
+    // --- combat (player_action_combat.cpp) ---
+    static constexpr engine::Color ColorDamage{0.8f, 0.2f, 0.3f, 1.0f};
+
+    // Template values: the two shock waves (children of the player on its template).
+    engine::Handle<StampWave> m_WaveL;
+    engine::Handle<StampWave> m_WaveR;
+    // Numbers applied from the status.
+    float StampWaveRange = 0;
+    int32_t CriticalRate = 10;
+    int32_t DeathAttackRate = 0;
+    int32_t EvasionRate = 0;
+    float RollingAttackRate = 0;
+    bool IsIgnoreTrap = false;  // carried for traps; no stage object uses it
+    int32_t LifeFullAttackRate = 0;
+    int32_t LifeLessAttackRate = 0;
+    int32_t LifeLessPercent = 0;
+    int32_t CureStageClearRate = 0;
+
+    // The status numbers: attack power, rates, skill switches, weapon copies and weapon numbers.
+    void SetStatus(const PlayerStatus& status);
+    void SetWeapoinStatus(const PlayerStatus& status);
+    // Mounts an already made weapon (may be null) in the front slot (Weapon1) or the back one,
+    // with a hidden extra copy; the slot's previous weapon and copy are destroyed.
+    void SetWeapon(Weapon* weapon, DBTEquipment::EquipSlot slot);
+    int32_t CountExtendableWeapon() const;
+    Weapon* rightWeapon() const;
+    Weapon* leftWeapon() const;
+    Weapon* rightExWeapon() const;
+    Weapon* leftExWeapon() const;
+    StampWave* waveL() const;
+    StampWave* waveR() const;
+
+    // Damage from an enemy shot or weapon; true when life was lost.
+    bool HitDamage(int32_t damage, engine::Vector3 posHit);
+    // An attack of the player after the full-life and low-life bonuses.
+    int32_t LifeBuffDamage(int32_t damage);
+    bool IsMissDamage();
+    // The instant-kill roll (never against a boss), then the critical roll, from the shared
+    // stream: the damage of one weapon or shot hit before the life bonuses.
+    int32_t RollWeaponDamage(int32_t damage, const CharaHealth& target, DamageState& state);
+    void CureLife(int32_t percent);
+    void CureSkillInStageClear();
+
+    void OnGetDropItem(DropItem& dropItem);
+    void OnGetDropItem(PlayerAction& player, DropItem& item) override;
+    void OnPlayEvent(PlayEvent* playEvent);
+    void OnOpenTreasureChest(TreasureChest& treasureChest, bool isStamped);
+
+    void SetExitGate();
+    void DoneActionDying(std::function<void()> onDying);
+    void DoneActionRecover(std::function<void()> onRecover);
+
+    void SetHitEventDamage(engine::Vector3 pos, int32_t damage, bool isBoss, DamageState state);
+    void SetHitEventPlayerDamage(engine::Vector3 pos, int32_t damage);
+    void SetHitEventMiss(engine::Vector3 pos);
+    void SetHitEventCure(engine::Vector3 pos, int32_t cure);
+
+    engine::rx::Observable<PlayerAction*> onChangeHealth() const { return m_SubjectChangeHealth.AsObservable(); }
+    engine::rx::Observable<DropItem*> onGetDropItem() const { return m_SubjectGetDropItem.AsObservable(); }
+    engine::rx::Observable<PlayEvent*> onPlayEvent() const { return m_SubjectPlayEvent.AsObservable(); }
+    engine::rx::Observable<TreasureChest*> onOpenChest() const { return m_SubjectOpenChest.AsObservable(); }
+    engine::rx::Observable<HitInfo> onHitEvent() const { return m_SubjectHitEvent.AsObservable(); }
+
+    // Body contact with an enemy: stomp, rolling attack or damage taken.
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
 
     void Awake() override;
     void Start() override;
@@ -197,12 +277,35 @@ private:
     IAvatarMaterial* avatar() const;
 
     engine::rx::Subject<PlayerAction*> m_SubjectChangeAction;
-    IPlayerPlayLink* m_PlayLink = nullptr;
+    // The combat side's own link (stamp waves); tests may set another.
+    struct CombatLink : IPlayerPlayLink {
+        void StampAttack(PlayerAction& player) override;
+        void HideStampWaves(PlayerAction& player) override;
+        void EnterGate(PlayerAction& player) override;
+    };
+    CombatLink m_CombatLink;
+    IPlayerPlayLink* m_PlayLink = &m_CombatLink;
     engine::Handle<engine::CameraComponent> m_TouchCamera;
     mutable engine::Handle<engine::Component> m_CharaAvatar;
     mutable bool IsCheckAvatarMaterial = false;
-    engine::Handle<engine::GameObject> m_RightWeapon;
-    engine::Handle<engine::GameObject> m_LeftWeapon;
+    // combat
+    void AwakeCombat();
+    void OnDestroyCombat();
+    void OnChangeLife(CharaHealth& health, int32_t state);
+    void StartDamageBlink();
+    void StartStampWaves();
+    void HideStampWaves();
+    AvatarMaterial* avatarMaterial() const;
+    engine::Handle<Weapon> m_RightWeapon;
+    engine::Handle<Weapon> m_LeftWeapon;
+    engine::Handle<Weapon> m_RightExWeapon;
+    engine::Handle<Weapon> m_LeftExWeapon;
+    engine::rx::Subject<PlayerAction*> m_SubjectChangeHealth;
+    engine::rx::Subject<DropItem*> m_SubjectGetDropItem;
+    engine::rx::Subject<PlayEvent*> m_SubjectPlayEvent;
+    engine::rx::Subject<TreasureChest*> m_SubjectOpenChest;
+    engine::rx::Subject<HitInfo> m_SubjectHitEvent;
+    engine::Sequence m_BlinkSequence;
 
     bool m_IsIdle = false;
     float m_PrevPositionY = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
+#include "play/combat/weapon.h"
 #include "play/player_action.h"
 
 IAvatarMaterial* PlayerAction::avatar() const {
@@ -75,27 +76,21 @@ void PlayerAction::colorEye(const DataColor& color) {
     if (IAvatarMaterial* a = avatar()) a->colorEye(color);
 }
 
-// Weapons: a plain mount of the weapon template beside the player (under the same parent);
-// the companion weapon's own behaviour comes with its template.
+// Weapons: the companion weapon of "Prefabs/Weapons/<name>" mounted in the slot; a template that
+// cannot be loaded (or carries no Weapon) only clears the slot.
 void PlayerAction::SetWeaponFromAsset(const std::string& assetName, DBTEquipment::EquipSlot slot) {
-    UnsetWeapon(slot);
-    engine::GameObject* weapon = nullptr;
+    Weapon* weapon = nullptr;
     try {
-        weapon = engine::Instantiate("Prefabs/Weapons/" + assetName, transform()->parent());
+        weapon = Weapon::LoadFromAsset(assetName);
     } catch (const std::exception&) {
-        weapon = nullptr;  // a weapon that cannot be loaded only clears the slot
+        weapon = nullptr;
     }
-    if (!weapon) return;
-    if (slot == DBTEquipment::EquipSlot::Weapon1) m_RightWeapon = weapon;
-    else m_LeftWeapon = weapon;
+    SetWeapon(weapon, slot);
 }
 
-void PlayerAction::UnsetWeapon(DBTEquipment::EquipSlot slot) {
-    engine::Handle<engine::GameObject>& h = slot == DBTEquipment::EquipSlot::Weapon1 ? m_RightWeapon : m_LeftWeapon;
-    if (engine::GameObject* g = h.get()) engine::Destroy(g);
-    h.reset();
-}
+void PlayerAction::UnsetWeapon(DBTEquipment::EquipSlot slot) { SetWeapon(nullptr, slot); }
 
 engine::GameObject* PlayerAction::weaponObject(DBTEquipment::EquipSlot slot) const {
-    return slot == DBTEquipment::EquipSlot::Weapon1 ? m_RightWeapon.get() : m_LeftWeapon.get();
+    Weapon* w = slot == DBTEquipment::EquipSlot::Weapon1 ? rightWeapon() : leftWeapon();
+    return w ? w->gameObject() : nullptr;
 }

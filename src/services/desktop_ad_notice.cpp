@@ -1,10 +1,16 @@
 // The full-screen notice drawn over everything while the desktop publisher layer
 // "plays" a rewarded advertisement: the screen dimmed, a panel, and a bar that
-// empties as the countdown runs out. The text of a toast is left to the runner's
-// text drawing (DesktopPublisher::CurrentToast).
+// empties as the countdown runs out; and the touch shield under it, an invisible
+// full-screen target on a canvas above all others, so a tap while the notice shows
+// reaches nothing below. The text of a toast is left to the runner's text drawing
+// (DesktopPublisher::CurrentToast).
+#include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_renderers.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "services/desktop_publisher.h"
 
 namespace {
@@ -45,4 +51,22 @@ void DesktopPublisher::InstallNoticeDrawer() {
     if (s_Installed) return;
     s_Installed = true;
     engine::FrameRenderers::Add(NoticeOrder, &DrawNotice);
+}
+
+void DesktopPublisher::UpdateTouchShield() {
+    const bool showing = CurrentAdNotice().has_value();
+    if (!m_Shield) {
+        if (!showing) return;
+        engine::GameObject* root = engine::GameObject::Create("DesktopAdNoticeShield");
+        engine::DontDestroyOnLoad(root);
+        root->AddComponent<engine::ui::Canvas>()->SetSortingOrder(ShieldSortingOrder);
+        engine::GameObject* blocker = engine::GameObject::Create("Blocker", root->transform());
+        auto* rt = blocker->AddComponent<engine::ui::RectTransform>();
+        rt->SetAnchors({0, 0}, {1, 1});
+        rt->SetSizeDelta({0, 0});
+        // Transparent: the notice drawer paints the screen; this only takes the touches.
+        blocker->AddComponent<engine::ui::Image>()->SetColor({0, 0, 0, 0});
+        m_Shield = root;
+    }
+    if (m_Shield->activeSelf() != showing) m_Shield->SetActive(showing);
 }

@@ -105,6 +105,7 @@ void DesktopPublisher::Queue(const std::string& answer, const std::string& text,
     p.duration = isAd ? delaySeconds : 0.0;
     m_Pending.push_back(std::move(p));
     EnsurePump();
+    if (isAd) UpdateTouchShield();
 }
 
 void DesktopPublisher::EnsurePump() {
@@ -125,6 +126,7 @@ void DesktopPublisher::Tick() {
             ++it;
         }
     }
+    UpdateTouchShield();
     // Sent after the queue was updated: an answer's receiver may call the layer again.
     for (const Pending& p : due) SendToBridge(p.answer, p.text);
 }

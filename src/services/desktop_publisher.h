@@ -12,7 +12,8 @@
 //                           "InitVadodadove" (JavaIsUseHalderYSZC, ..., default "false")
 //
 // While an advertisement "plays", a full-screen notice with a countdown is shown
-// (see AdNotice and InstallNoticeDrawer); "QenToats" texts are kept as the current
+// (see AdNotice and InstallNoticeDrawer) and a touch shield above every canvas takes
+// all touches, so nothing under the notice can be pressed; "QenToats" texts are kept as the current
 // toast for a few seconds. Every call is written to the debug log.
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "shell/singleton_base.h"
 
@@ -68,6 +70,11 @@ public:
     // process is enough; later calls do nothing.
     static void InstallNoticeDrawer();
 
+    // Sorting order of the touch shield's canvas: above every canvas of the game.
+    static constexpr int ShieldSortingOrder = 30000;
+    // The shield's object while it exists (active exactly while a notice shows).
+    engine::GameObject* TouchShield() const { return m_Shield.get(); }
+
     // Advances the layer by one frame: sends the answers that are due. Called by
     // the layer's own frame component; tests may call it too.
     void Tick();
@@ -87,6 +94,8 @@ private:
     void ShowRewardAD();
     void Queue(const std::string& answer, const std::string& text, double delaySeconds, bool isAd);
     void EnsurePump();
+    // Raises the touch shield while a notice shows and lowers it after (desktop_ad_notice.cpp).
+    void UpdateTouchShield();
     static void SendToBridge(const std::string& answer, const std::string& text);
 
     std::vector<std::string> m_CallLog;
@@ -94,6 +103,7 @@ private:
     std::string m_Toast;
     double m_ToastUntil = -1;
     engine::Handle<DesktopPublisherPump> m_Pump;
+    engine::Handle<engine::GameObject> m_Shield;
 };
 
 // Drives DesktopPublisher once per frame from a persistent object of its own.

@@ -35,6 +35,9 @@ public:
     void ShowRewardAD(DBTAdTime::AdType adType, std::function<void(bool)> CB) override {
         Vadodadove::Instance()->ShowRewardAD(adType, std::move(CB));
     }
+    void CancelRewardAD() override {
+        if (Vadodadove* v = Vadodadove::Instance()) v->CancelRewardAD();
+    }
 };
 VadodadoveAdBridge s_AdBridge;
 }  // namespace
@@ -60,8 +63,21 @@ void Vadodadove::InitVadodadove() {
 
 void Vadodadove::ShowRewardAD(AdType adType, std::function<void(bool)> CB) {
     RewardAdType = adType;
-    RewardADCallBack = std::move(CB);
+    RewardADCallBacks.push_back(std::move(CB));
     CallNative("ShowRewardAD", {std::string()});
+}
+
+void Vadodadove::CancelRewardAD() {
+    if (!RewardADCallBacks.empty()) RewardADCallBacks.pop_front();
+}
+
+void Vadodadove::AnswerRewardAD(bool isReward) {
+    if (RewardADCallBacks.empty()) return;
+    // Taken out before it runs: a callback that asks for another advertisement
+    // queues its own callback, which must survive.
+    auto cb = std::move(RewardADCallBacks.front());
+    RewardADCallBacks.pop_front();
+    if (cb) cb(isReward);
 }
 
 void Vadodadove::Toats(const std::string& str) { CallNative("QenToats", {str}); }
@@ -85,13 +101,7 @@ void Vadodadove::OnYSZCNo() { CallNative("OnYSZCNo"); }
 
 void Vadodadove::JavaRewardADSucCallBack(const std::string& RewardType) {
     engine::DebugLog("[warning] ShowRewardAD " + RewardType);
-    if (RewardADCallBack) {
-        // Cleared before it runs: a callback that asks for another advertisement
-        // stores its own callback, which must survive.
-        auto cb = std::move(RewardADCallBack);
-        RewardADCallBack = nullptr;
-        cb(true);
-    }
+    AnswerRewardAD(true);
 }
 
 void Vadodadove::JavaRewardADFailCallBack(const std::string& RewardType) {
@@ -100,11 +110,7 @@ void Vadodadove::JavaRewardADFailCallBack(const std::string& RewardType) {
         PlayAD(RewardAdType, true);
         RewardAdType = AdType::None;
     }
-    if (RewardADCallBack) {
-        auto cb = std::move(RewardADCallBack);
-        RewardADCallBack = nullptr;
-        cb(false);
-    }
+    AnswerRewardAD(false);
 }
 
 void Vadodadove::SetFlag(bool& flag, const std::string& str) {

@@ -7,6 +7,7 @@
 // the process starts. A failed advertisement moves its stamp so that the
 // placement may be tried again 10 s later, whatever the interval.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ public:
     // --- calls to the native layer ---
     void InitVadodadove();
     void ShowRewardAD(AdType adType, std::function<void(bool)> CB);
+    // Forgets the oldest pending request without calling it.
+    void CancelRewardAD();
     void Toats(const std::string& str);
     void MoreGames(const std::string& str);
     void ShowYSZC();
@@ -107,7 +110,8 @@ public:
     bool IsUseOPPOCXX = false;
     bool IsUseLoginAgain = false;
 
-    std::function<void(bool)> RewardADCallBack;
+    // Pending advertisement requests, oldest first; each answer completes the oldest.
+    std::deque<std::function<void(bool)>> RewardADCallBacks;
     AdType RewardAdType = AdType::None;
 
     // Cool-down stamps (unix seconds of the application clock).
@@ -127,5 +131,6 @@ private:
     void CallNative(const std::string& method, const std::vector<NativeArg>& args = {});
     bool CanPlay(int64_t stamp, bool isNeedToats);
     void Stamp(int64_t& stamp, bool isADFail);
+    void AnswerRewardAD(bool isReward);
     static void SetFlag(bool& flag, const std::string& str);
 };

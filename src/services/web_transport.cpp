@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
 
 #include <curl/curl.h>
@@ -20,59 +22,101 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+// The scheme of an absolute address in lower case, empty when it has none.
+std::string SchemeOf(const std::string& url) {
+    const size_t colon = url.find("://");
+    if (colon == std::string::npos) return "";
+    return Lower(url.substr(0, colon));
+}
+
+// `location` resolved against `base` (libcurl's own rules); empty when it fails.
+std::string Resolve(const std::string& base, const std::string& location) {
+    CURLU* u = curl_url();
+    if (u == nullptr) return "";
+    std::string out;
+    if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK) {
+        char* full = nullptr;
+        if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK && full != nullptr) out = full;
+        curl_free(full);
+    }
+    curl_url_cleanup(u);
+    return out;
+}
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 class CurlTransfer : public WebTransfer {
 public:
-    explicit CurlTransfer(const WebRequestSpec& req) : m_Body(req.body) {
+    CurlTransfer(const WebRequestSpec& req, const CurlTransport::Clock& clock) : m_Body(req.body), m_Clock(clock) {
+        double timeout = req.timeoutSeconds;
+        if (!(timeout >= CurlTransport::MinTimeoutSeconds)) timeout = CurlTransport::MinTimeoutSeconds;  // NaN too
+        if (timeout > CurlTransport::MaxTimeoutSeconds) timeout = CurlTransport::MaxTimeoutSeconds;
+        m_Deadline = m_Clock() + timeout + CurlTransport::DeadlineGraceSeconds;
+
         m_Easy = curl_easy_init();
         m_Multi = curl_multi_init();
         if (!m_Easy || !m_Multi) {
             Finish(false, "Cannot create a web request");
             return;
         }
-        curl_easy_setopt(m_Easy, CURLOPT_URL, req.url.c_str());
-        curl_easy_setopt(m_Easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(m_Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(m_Easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(m_Easy, CURLOPT_MAXREDIRS, 32L);
-        curl_easy_setopt(m_Easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(m_Easy, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutSeconds * 1000.0));
-        curl_easy_setopt(m_Easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnWrite);
-        curl_easy_setopt(m_Easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(m_Easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
-        curl_easy_setopt(m_Easy, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(m_Easy, CURLOPT_ERRORBUFFER, m_ErrorBuffer);
+        // From https only https: headers and body never go out in clear after a redirect.
+        const bool secure = SchemeOf(req.url) == "https";
+        Set(CURLOPT_ERRORBUFFER, m_ErrorBuffer);
+        Set(CURLOPT_URL, req.url.c_str());
+        Set(CURLOPT_PROTOCOLS_STR, "http,https");
+        Set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        Set(CURLOPT_FOLLOWLOCATION, 1L);
+        Set(CURLOPT_MAXREDIRS, CurlTransport::MaxRedirects);
+        Set(CURLOPT_NOSIGNAL, 1L);
+        Set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000.0 + 0.5));
+        Set(CURLOPT_WRITEFUNCTION, &CurlTransfer::OnWrite);
+        Set(CURLOPT_WRITEDATA, this);
+        Set(CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+        Set(CURLOPT_HEADERDATA, this);
 
+        static const char kEmpty[] = "";
         if (req.method == "POST" || req.method == "PUT") {
             if (req.method == "POST") {
-                curl_easy_setopt(m_Easy, CURLOPT_POST, 1L);
+                Set(CURLOPT_POST, 1L);
             } else {
-                curl_easy_setopt(m_Easy, CURLOPT_CUSTOMREQUEST, "PUT");
+                Set(CURLOPT_CUSTOMREQUEST, "PUT");
             }
-            static const char kEmpty[] = "";
-            curl_easy_setopt(m_Easy, CURLOPT_POSTFIELDS, m_Body ? m_Body->data() : kEmpty);
-            curl_easy_setopt(m_Easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(m_Body ? m_Body->size() : 0));
+            Set(CURLOPT_POSTFIELDS, m_Body ? m_Body->data() : kEmpty);
+            Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_Body ? m_Body->size() : 0));
         } else if (req.method == "DELETE") {
-            curl_easy_setopt(m_Easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+            Set(CURLOPT_CUSTOMREQUEST, "DELETE");
             if (m_Body) {
-                curl_easy_setopt(m_Easy, CURLOPT_POSTFIELDS, m_Body->data());
-                curl_easy_setopt(m_Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_Body->size()));
+                Set(CURLOPT_POSTFIELDS, m_Body->data());
+                Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_Body->size()));
             }
         } else if (m_Body) {
-            curl_easy_setopt(m_Easy, CURLOPT_POSTFIELDS, m_Body->data());
-            curl_easy_setopt(m_Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_Body->size()));
-            curl_easy_setopt(m_Easy, CURLOPT_CUSTOMREQUEST, "GET");
+            Set(CURLOPT_POSTFIELDS, m_Body->data());
+            Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_Body->size()));
+            Set(CURLOPT_CUSTOMREQUEST, "GET");
         }
 
-        for (const auto& [key, value] : req.headers) {
-            const std::string line = key + ": " + value;
-            m_Headers = curl_slist_append(m_Headers, line.c_str());
-        }
+        for (const auto& [key, value] : req.headers) AppendHeader(key + ": " + value);
         // No "Expect: 100-continue" round trip before a body.
-        m_Headers = curl_slist_append(m_Headers, "Expect:");
-        curl_easy_setopt(m_Easy, CURLOPT_HTTPHEADER, m_Headers);
+        AppendHeader("Expect:");
+        Set(CURLOPT_HTTPHEADER, m_Headers);
 
-        curl_multi_add_handle(m_Multi, m_Easy);
+        if (m_SetupError != CURLE_OK) {
+            Finish(false, std::string("Cannot set up the web request: ") + curl_easy_strerror(m_SetupError));
+            return;
+        }
+        if (m_HeadersFailed) {
+            Finish(false, "Cannot set up the web request: out of memory for its headers");
+            return;
+        }
+        const CURLMcode added = curl_multi_add_handle(m_Multi, m_Easy);
+        if (added != CURLM_OK) {
+            Finish(false, std::string("Cannot start the web request: ") + curl_multi_strerror(added));
+            return;
+        }
         m_Added = true;
     }
 
@@ -86,23 +130,35 @@ public:
     bool Poll() override {
         if (m_Done) return true;
         int running = 0;
-        if (curl_multi_perform(m_Multi, &running) != CURLM_OK) {
-            Finish(false, "Cannot advance the web request");
+        const CURLMcode performed = curl_multi_perform(m_Multi, &running);
+        if (performed != CURLM_OK) {
+            Stop(std::string("Cannot advance the web request: ") + curl_multi_strerror(performed));
             return true;
         }
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(m_Multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
+            if (msg->msg != CURLMSG_DONE || m_Done) continue;
             const CURLcode result = msg->data.result;
-            if (result == CURLE_OK) {
-                curl_easy_getinfo(m_Easy, CURLINFO_RESPONSE_CODE, &m_Code);
-                Finish(true, "");
+            if (!m_RefusedRedirect.empty()) {
+                Finish(false, m_RefusedRedirect);
+            } else if (result == CURLE_OK) {
+                if (curl_easy_getinfo(m_Easy, CURLINFO_RESPONSE_CODE, &m_Code) != CURLE_OK) {
+                    Finish(false, "Cannot read the web response's status");
+                } else {
+                    Finish(true, "");
+                }
             } else if (result == CURLE_OPERATION_TIMEDOUT) {
                 Finish(false, TimeoutErrorText);
+            } else if (result == CURLE_TOO_MANY_REDIRECTS) {
+                Finish(false, "Too many redirects (more than " + std::to_string(CurlTransport::MaxRedirects) + ")");
+            } else if (result == CURLE_UNSUPPORTED_PROTOCOL && m_Redirected) {
+                Finish(false, "Redirect from https to another scheme refused");
             } else {
                 Finish(false, m_ErrorBuffer[0] ? m_ErrorBuffer : curl_easy_strerror(result));
             }
         }
+        // Whatever libcurl reports (or fails to), the wait ends at the deadline.
+        if (!m_Done && m_Clock() >= m_Deadline) Stop(TimeoutErrorText);
         return m_Done;
     }
 
@@ -110,11 +166,7 @@ public:
 
     void Abort() override {
         if (m_Done) return;
-        if (m_Added) {
-            curl_multi_remove_handle(m_Multi, m_Easy);
-            m_Added = false;
-        }
-        Finish(false, "Request aborted");
+        Stop("Request aborted");
     }
 
     long ResponseCode() const override { return m_Code; }
@@ -133,6 +185,31 @@ public:
     }
 
 private:
+    // Sets an option, keeping the first failure (reported before the transfer starts).
+    template <class V>
+    void Set(CURLoption option, V value) {
+        const CURLcode rc = curl_easy_setopt(m_Easy, option, value);
+        if (rc != CURLE_OK && m_SetupError == CURLE_OK) m_SetupError = rc;
+    }
+
+    void AppendHeader(const std::string& line) {
+        curl_slist* grown = curl_slist_append(m_Headers, line.c_str());
+        if (grown == nullptr) {
+            m_HeadersFailed = true;
+            return;
+        }
+        m_Headers = grown;
+    }
+
+    // Takes the transfer out of libcurl's hands and ends it with `error`.
+    void Stop(const std::string& error) {
+        if (m_Added) {
+            curl_multi_remove_handle(m_Multi, m_Easy);
+            m_Added = false;
+        }
+        Finish(false, error);
+    }
+
     void Finish(bool gotResponse, const std::string& error) {
         m_Done = true;
         m_GotResponse = gotResponse;
@@ -157,20 +234,47 @@ private:
             const size_t sp1 = line.find(' ');
             const size_t sp2 = sp1 == std::string::npos ? std::string::npos : line.find(' ', sp1 + 1);
             t->m_Reason = sp2 == std::string::npos ? "" : Trim(line.substr(sp2 + 1));
+            t->m_Status = sp1 == std::string::npos ? 0 : std::atoi(line.c_str() + sp1 + 1);
         } else if (const size_t colon = line.find(':'); colon != std::string::npos) {
-            t->m_ResponseHeaders[Lower(Trim(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
+            const std::string name = Lower(Trim(line.substr(0, colon)));
+            const std::string value = Trim(line.substr(colon + 1));
+            t->m_ResponseHeaders[name] = value;
+            if (name == "location" && t->m_Status >= 300 && t->m_Status < 400 && !t->CheckRedirect(value))
+                return 0;  // ends the transfer before libcurl follows
         }
         return size * count;
+    }
+
+    // False (and the reason kept) when the redirect to `location` must not be followed.
+    bool CheckRedirect(const std::string& location) {
+        m_Redirected = true;
+        char* current = nullptr;
+        if (curl_easy_getinfo(m_Easy, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK || current == nullptr) {
+            m_RefusedRedirect = "Cannot check a redirect of the web request";
+            return false;
+        }
+        if (CurlTransport::RedirectDowngrades(current, location)) {
+            m_RefusedRedirect = "Redirect from https to another scheme refused";
+            return false;
+        }
+        return true;
     }
 
     CURL* m_Easy = nullptr;
     CURLM* m_Multi = nullptr;
     curl_slist* m_Headers = nullptr;
     bool m_Added = false;
+    CURLcode m_SetupError = CURLE_OK;
+    bool m_HeadersFailed = false;
     std::optional<std::string> m_Body;
+    CurlTransport::Clock m_Clock;
+    double m_Deadline = 0;
     bool m_Done = false;
     bool m_GotResponse = false;
     long m_Code = 0;
+    int m_Status = 0;  // of the response whose headers are arriving
+    bool m_Redirected = false;
+    std::string m_RefusedRedirect;
     std::string m_Error;
     std::string m_Reason;
     std::string m_Text;
@@ -185,13 +289,19 @@ std::shared_ptr<WebTransport>& SharedSlot() {
 
 }  // namespace
 
-CurlTransport::CurlTransport() {
+CurlTransport::CurlTransport(Clock clock) : m_Clock(clock ? std::move(clock) : Clock(SteadySeconds)) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 std::unique_ptr<WebTransfer> CurlTransport::Send(const WebRequestSpec& req) {
-    return std::make_unique<CurlTransfer>(req);
+    return std::make_unique<CurlTransfer>(req, m_Clock);
+}
+
+bool CurlTransport::RedirectDowngrades(const std::string& fromUrl, const std::string& location) {
+    if (SchemeOf(fromUrl) != "https") return false;
+    const std::string target = Resolve(fromUrl, location);
+    return target.empty() || SchemeOf(target) != "https";
 }
 
 WebTransport& WebTransport::Shared() {

@@ -3,6 +3,7 @@
 // attempt, advanced by polling once per frame from the request's routine, so the
 // game starts no threads of its own. The real transport is libcurl's multi
 // interface; tests may put their own transport in its place.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,8 +56,32 @@ public:
 };
 
 // libcurl through its multi interface; http and https only.
+//
+// Redirects are followed up to MaxRedirects times, never from https to http (the
+// request's headers and body would then travel in clear). Every libcurl call is
+// checked: a transfer that cannot be set up or started is done at once with an
+// error. Each transfer also keeps a deadline of its own, its time-out plus
+// DeadlineGraceSeconds on the transport's clock: past it the transfer ends as
+// timed out whatever libcurl reports, so no wait for an answer is unbounded.
 class CurlTransport : public WebTransport {
 public:
-    CurlTransport();
+    static constexpr long MaxRedirects = 5;
+    static constexpr double DeadlineGraceSeconds = 1.0;
+    // Time-outs are kept within these bounds (libcurl takes 0 for "never").
+    static constexpr double MinTimeoutSeconds = 0.001;
+    static constexpr double MaxTimeoutSeconds = 300.0;
+    // Seconds on a monotonic clock.
+    using Clock = std::function<double()>;
+
+    // `clock` defaults to the steady clock; tests pass their own.
+    explicit CurlTransport(Clock clock = {});
     std::unique_ptr<WebTransfer> Send(const WebRequestSpec& req) override;
+
+    // Whether following `location` (absolute or relative) from `fromUrl` would
+    // leave https for another scheme. An address that cannot be resolved counts
+    // as a downgrade from https.
+    static bool RedirectDowngrades(const std::string& fromUrl, const std::string& location);
+
+private:
+    Clock m_Clock;
 };

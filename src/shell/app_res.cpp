@@ -188,6 +188,11 @@ constexpr const char* kStrNames[] = {
     "tuto_ability",
     "msg_load_error",
     "msg_save_error",
+    "msg_confirm_equip",
+    "msg_confirm_unset",
+    "msg_purge_confirm",
+    "caption_credits",
+    "msg_credits",
 };
 static_assert(std::size(kStrNames) == static_cast<size_t>(AppRes::Str::Count));
 

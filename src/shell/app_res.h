@@ -207,6 +207,11 @@ public:
         tuto_ability = 178,
         msg_load_error = 179,
         msg_save_error = 180,
+        msg_confirm_equip = 181,
+        msg_confirm_unset = 182,
+        msg_purge_confirm = 183,
+        caption_credits = 184,
+        msg_credits = 185,
         Count
     };
 

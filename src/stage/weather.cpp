@@ -20,12 +20,8 @@ void Weather::Start() {
             sky->SetLocalPosition(Vector3{0, 0, sky->localPosition().z});
         }
     }
-    if (!weaderConfigs.empty()) {
-        m_Config = WeatherConfig::Load(weaderConfigs);
-        if (!m_Config) engine::DebugLog("Weather: no weather config at " + weaderConfigs + "; the default sky is shown");
-    }
-    if (m_Config)
-        for (const WeatherInfo& info : m_Config->weathers) m_Weadhers[info.weatherType] = info;
+    LoadConfig();
+    HideCoveredBack();
     m_ChangeKeyCoroutine = StartRoutine(ChangeSky(this));
 }
 
@@ -61,9 +57,32 @@ void Weather::ApplyFade(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     if (engine::DirectionalLight* light = lightDir.get()) light->SetColor(Color::Lerp(m_ColorTo, m_ColorFrom, t));
     if (engine::SpriteRenderer* front = skyFront.get()) front->SetColor(Color::Lerp(ColorShow, ColorHide, t));
+    HideCoveredBack();
+}
+
+void Weather::HideCoveredBack() {
+    // A full-screen picture costs a whole screen of fill: the back sky is drawn only while the
+    // front one lets it show through.
+    engine::SpriteRenderer* front = skyFront.get();
+    engine::SpriteRenderer* back = skyBack.get();
+    if (front && back && front->sprite() && front->color().a >= 1.0f) back->SetEnabled(false);
+}
+
+void Weather::LoadConfig() {
+    if (m_ConfigLoaded) return;
+    m_ConfigLoaded = true;
+    if (!weaderConfigs.empty()) {
+        m_Config = WeatherConfig::Load(weaderConfigs);
+        if (!m_Config) engine::DebugLog("Weather: no weather config at " + weaderConfigs + "; the default sky is shown");
+    }
+    if (m_Config)
+        for (const WeatherInfo& info : m_Config->weathers) m_Weadhers[info.weatherType] = info;
 }
 
 const WeatherInfo* Weather::InfoForCurrent() {
+    // A weather set before the component's start (the stage may set it as soon as the scene is
+    // built) still finds its pictures.
+    LoadConfig();
     auto it = m_Weadhers.find(m_WeatherType);
     if (it != m_Weadhers.end()) return &it->second;
     auto sunny = m_Weadhers.find(WeatherInfo::WeatherType::Sunny);
@@ -98,6 +117,7 @@ void Weather::SetupWeather() {
     if (engine::SpriteRenderer* back = skyBack.get(); back && front) {
         back->SetSprite(front->sprite());
         back->SetColor(front->color());
+        back->SetEnabled(true);
     }
     if (front) {
         front->SetColor(ColorHide);
@@ -123,6 +143,7 @@ void Weather::SetWeather(WeatherInfo::WeatherType weatherType, int dayStep, bool
     SetupWeather();
     if (engine::DirectionalLight* light = lightDir.get()) light->SetColor(m_ColorTo);
     if (engine::SpriteRenderer* front = skyFront.get()) front->SetColor(ColorShow);
+    HideCoveredBack();
     if (IsChangeing && !m_ChangeKeyCoroutine.IsRunning()) m_ChangeKeyCoroutine = StartRoutine(ChangeSky(this));
 }
 

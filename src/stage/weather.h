@@ -83,6 +83,9 @@ private:
     // The entry for the current type, or the default sky (logged) when the config lacks it.
     const WeatherInfo* InfoForCurrent();
     void ApplyFade(float t);
+    void HideCoveredBack();
+    void LoadConfig();
 
     std::shared_ptr<WeatherConfig> m_Config;
+    bool m_ConfigLoaded = false;
 };

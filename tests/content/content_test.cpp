@@ -72,7 +72,7 @@ const std::vector<std::string> kTextKeys = {
     "msg_select_mat_equip", "craft_time", "msg_cond_skill_feature", "unlock_skill",
     "caption_get_skill", "msg_skill_unlock_feature", "msg_skill_acquire_feature",
     "msg_skill_unlock_hint", "msg_skill_unlocked", "tuto_enhance", "tuto_merge", "tuto_purge",
-    "tuto_craft", "tuto_ability", "msg_load_error"
+    "tuto_craft", "tuto_ability", "msg_load_error", "msg_save_error"
 };
 
 const std::vector<std::string> kLanguageFiles = {

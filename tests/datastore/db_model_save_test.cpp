@@ -466,8 +466,8 @@ TEST_F(SaveFileBad, AnythingButARegularFileOfSaneSizeIsUnusableAndMovedAside) {
         });
         if (pending.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
             const int w = ::open(SavePath().c_str(), O_WRONLY | O_NONBLOCK);  // let the read end
-            pending.wait();
             if (w >= 0) ::close(w);
+            pending.wait();
             ADD_FAILURE() << "the load blocked";
             continue;
         }

@@ -208,3 +208,31 @@ TEST(Executable, AStoppedHeadlessRunStillQuitsCleanly) {
     ASSERT_TRUE(fs::exists(png)) << r.output;
     EXPECT_EQ(LoadPicture(png).width, 640);
 }
+
+TEST(Executable, AKeysFileThatIsNoFileStopsTheStartNamingIt) {
+    TempDir dir;
+    const std::string data = dir / "data";
+    fs::create_directories(data + "/keys.json");  // meant to hold the keys, made a folder by mistake
+    RunResult r = RunBlockrun({"--headless", "--data-dir", data, "--frames", "0"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("keys.json is not a regular file: " + data + "/keys.json"), std::string::npos)
+        << r.output;
+}
+
+TEST(Executable, AnUnreadableSettingsRecordIsLoggedWithTheFileAndTheCause) {
+    TempDir dir;
+    const std::string data = dir / "data";
+    fs::create_directories(data);
+    // A record from another key or damaged on disk (the title reads it at its start).
+    {
+        std::ofstream(data + "/settings.json")
+            << R"({"savedata": "{\"iv\":\"0123456789abcdef\",\"encrypt\":\"AAAAAAAAAAAAAAAAAAAAAA==\"}"})";
+    }
+    RunResult r = RunBlockrun({"--headless", "--data-dir", data, "--frames", "30"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string file = data + "/settings.json";
+    EXPECT_NE(r.output.find("settings record \"savedata\" in " + file + " cannot be read: wrong key or damaged data"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("BOM"), std::string::npos) << r.output;
+}

@@ -424,7 +424,8 @@ TEST_F(CoreObject, ATreeBeingDestroyedGoesWholeWhateverItsCallbacksMove) {
         bool inDisable;
         bool toRoot;
     };
-    for (const Case& c : {Case{"to another object in OnDisable", true, false}, Case{"to another object in OnDestroy", false, false},
+    for (const Case& c : {Case{"to another object in OnDisable", true, false},
+                          Case{"to another object in OnDestroy", false, false},
                           Case{"to the scene's roots in OnDisable", true, true}}) {
         SCOPED_TRACE(c.name);
         GameObject* keeper = GameObject::Create("keeper");

@@ -296,7 +296,8 @@ TEST_F(CoreRoutine, AChildsFailureReachesTheAwaitingParentOnWhicheverFrameItHapp
         RoutineHandle h;
         EXPECT_NO_THROW(h = host->StartRoutine(parent(log, steps)));
         for (int i = 0; i < 4; ++i) EXPECT_NO_THROW(engine.Frame()) << "the parent handled it";
-        EXPECT_EQ(log, (std::vector<std::string>{"caught child failed@" + std::to_string(start + steps), "parent end"}));
+        const std::string caught = "caught child failed@" + std::to_string(start + steps);
+        EXPECT_EQ(log, (std::vector<std::string>{caught, "parent end"}));
         EXPECT_FALSE(h);
         EXPECT_EQ(g_liveFrames, 0);
     }

@@ -1,6 +1,9 @@
 // Contact and trigger notices on components, destruction inside them, layers and masks, joints.
 
+#include <cstdio>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "engine/physics/physics_collider.h"
 #include "engine/physics/physics_hinge.h"
@@ -193,4 +196,25 @@ TEST_F(PhysicsComponentTest, HingeJointsHoldAndBreakAndTheirComponentNotices) {
     EXPECT_TRUE(strong->physicsJoint()->IsActive());
     EXPECT_NEAR(strong->transform()->position().y, 0.0f, 0.05f);
     EXPECT_FALSE(weak->physicsJoint() && weak->physicsJoint()->IsActive());
+}
+
+TEST_F(PhysicsComponentTest, LayerMatrixFileMustExistAndIsNamedWhenBad) {
+    // The project's file loads and is the matrix the system uses.
+    const std::string project = std::string(BLOCKRUN_ASSETS_DIR) + "/Physics/layers.json";
+    EXPECT_EQ(PhysicsSystem::LoadLayerMatrix(project), PhysicsSystem::ProjectLayerMatrix());
+
+    const std::string dir = ::testing::TempDir();
+    const std::string missing = dir + "blockrun-no-such-layers.json";
+    const std::string damaged = dir + "blockrun-damaged-layers.json";
+    std::remove(missing.c_str());
+    { std::ofstream(damaged) << R"({"layers": ["NoSuchLayer"]})"; }
+    for (const std::string& file : {missing, damaged, dir}) {
+        try {
+            PhysicsSystem::LoadLayerMatrix(file);
+            ADD_FAILURE() << "no error for " << file;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        }
+    }
+    std::remove(damaged.c_str());
 }

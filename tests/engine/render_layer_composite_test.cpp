@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <memory>
 
@@ -221,7 +222,9 @@ TEST(AvatarShaderRoutine, SkinnedMeshDrawsTheTintedPictureAndTheFlash) {
 namespace {
 
 struct MeshFiles : ::testing::Test {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "blockrun_mesh_test";
+    // One folder per process: ctest runs the cases of this fixture side by side.
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("blockrun_mesh_test_" + std::to_string(::getpid()));
     ResourceStore store{root.string()};
     void SetUp() override { std::filesystem::create_directories(root / "Meshes"); }
     void TearDown() override { std::filesystem::remove_all(root); }

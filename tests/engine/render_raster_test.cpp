@@ -94,3 +94,58 @@ TEST(RasterFrame, TintedFlippedScaledAndTurnedSpritesKeepTheirExactPicture) {
     EXPECT_GT(colours.size(), 2000u);
     EXPECT_EQ(Digest(px), 4320638009750582681ull) << "the rasterised picture changed";
 }
+
+// Plain rectangles (fills, fades) over a varied target: every blend gives SDL's equations,
+// byte for byte, at the ends of spans as in their middle.
+TEST(RasterFill, PlainRectanglesBlendByTheEquations) {
+    auto mul8 = [](int a, int b) {
+        int t = a * b + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    const RGBA8 colours[] = {{200, 100, 50, 0}, {200, 100, 50, 77}, {10, 250, 128, 200}, {255, 255, 255, 255}};
+    const BlendMode blends[] = {BlendMode::Alpha, BlendMode::Additive, BlendMode::None};
+    for (BlendMode b : blends)
+        for (RGBA8 c : colours) {
+            SCOPED_TRACE(testing::Message() << "blend " << int(b) << " alpha " << int(c.a));
+            OffscreenDisplay d(37, 9);
+            Renderer& r = d.renderer();
+            auto backdrop = Sheet(37, 9, FilterMode::Point);
+            r.BeginFrame(RColor::Black());
+            r.SetCamera(Camera::PixelCamera(37, 9));
+            DrawParams bg;
+            bg.blend = BlendMode::None;
+            r.DrawTexture(backdrop.get(), {0, 0, 37, 9}, {0, 0, 1, 1}, bg);
+            r.EndFrame();
+            const std::vector<RGBA8> before = d.ReadFrame();
+            r.BeginFrame(RColor::Black());
+            r.SetCamera(Camera::PixelCamera(37, 9));
+            r.DrawTexture(backdrop.get(), {0, 0, 37, 9}, {0, 0, 1, 1}, bg);
+            DrawParams p;
+            p.blend = b;
+            p.orderInLayer = 1;
+            p.color = RColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+            r.DrawRect({1, 1, 35, 7}, p);  // spans of 35 pixels: blocks of four and a tail
+            r.EndFrame();
+            const std::vector<RGBA8> after = d.ReadFrame();
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 37; ++x) {
+                    const RGBA8 o = before[size_t(y) * 37 + x], got = after[size_t(y) * 37 + x];
+                    RGBA8 want = o;
+                    if (x >= 1 && x < 36 && y >= 1 && y < 8) {
+                        const int a = c.a, ia = 255 - c.a;
+                        if (b == BlendMode::None) {
+                            want = c;
+                        } else if (b == BlendMode::Additive) {
+                            want = {uint8_t(std::min(255, o.r + mul8(c.r, a))), uint8_t(std::min(255, o.g + mul8(c.g, a))),
+                                    uint8_t(std::min(255, o.b + mul8(c.b, a))), o.a};
+                        } else if (a == 255) {
+                            want = c;
+                        } else if (a > 0) {
+                            want = {uint8_t(mul8(c.r, a) + mul8(o.r, ia)), uint8_t(mul8(c.g, a) + mul8(o.g, ia)),
+                                    uint8_t(mul8(c.b, a) + mul8(o.b, ia)), uint8_t(a + mul8(o.a, ia))};
+                        }
+                    }
+                    ASSERT_EQ(got, want) << "at " << x << "," << y;
+                }
+        }
+}

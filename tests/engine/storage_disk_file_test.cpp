@@ -149,8 +149,8 @@ TEST(DiskFile, ReadingRefusesAnythingButARegularFileOfSaneSize) {
     if (pending.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         // Unblock the read so the test can end, then report the hang.
         int w = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (w >= 0) ::close(w);  // the read then sees the end of the pipe
         pending.wait();
-        if (w >= 0) ::close(w);
         FAIL() << "reading a named pipe blocked";
     }
     const std::string pipeError = pending.get();

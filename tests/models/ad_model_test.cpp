@@ -123,15 +123,30 @@ TEST_F(AdModelTest, EachAnswerReachesItsCallerOnce) {
     EXPECT_EQ(bridge.CoolDownStamp(AdType::DoubleDiamond), F + 10 - AppModel::Instance().AdInterval());
 }
 
-TEST_F(AdModelTest, ANewRequestReplacesThePendingOne) {
-    int first = 0, second = 0;
-    model().ShowRewardedAd(AdType::Reborn, [&](bool) { ++first; });
-    model().ShowRewardedAd(AdType::PhysicalRecovery, [&](bool) { ++second; });
+TEST_F(AdModelTest, ASecondRequestKeepsTheFirstOnesCallbackAndAnswersGoInOrder) {
+    std::vector<std::string> answers;
+    model().ShowRewardedAd(AdType::Reborn, [&](bool ok) { answers.push_back(std::string("first ") + (ok ? "watched" : "failed")); });
+    model().ShowRewardedAd(AdType::PhysicalRecovery, [&](bool ok) { answers.push_back(std::string("second ") + (ok ? "watched" : "failed")); });
     EXPECT_EQ(native.shows, 2);
     EXPECT_EQ(bridge.RewardAdType(), AdType::PhysicalRecovery);
+    EXPECT_EQ(bridge.PendingCallbackCount(), 2);
+    bridge.JavaRewardADSucCallBack("ok");
+    bridge.JavaRewardADFailCallBack("fail");
+    EXPECT_EQ(answers, (std::vector<std::string>{"first watched", "second failed"}));
+    EXPECT_FALSE(bridge.HasPendingCallback());
+}
+
+TEST_F(AdModelTest, ACancelledRequestIsForgottenAndTheNextAnswerGoesToTheNextRequest) {
+    int first = 0, second = 0;
+    model().ShowRewardedAd(AdType::Box1, [&](bool) { ++first; });
+    model().CancelRewardedAd();  // the caller gave up waiting
+    EXPECT_FALSE(bridge.HasPendingCallback());
+    model().ShowRewardedAd(AdType::Box2, [&](bool) { ++second; });
     bridge.JavaRewardADSucCallBack("ok");
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+    model().CancelRewardedAd();  // nothing pending: nothing happens
+    EXPECT_FALSE(bridge.HasPendingCallback());
 }
 
 TEST_F(AdModelTest, ARequestMadeFromTheCallbackKeepsItsOwnCallback) {

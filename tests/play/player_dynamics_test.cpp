@@ -224,6 +224,26 @@ TEST_F(Dynamics, AOneFrameTapOnAFrameWithoutAStepStillJumps) {
     EXPECT_EQ(layer(), "CharaJump");
 }
 
+TEST_F(Dynamics, AWallAheadDoesNotTurnADriftingPlayerButTurnsAWalkerAndIsHeard) {
+    // The wall's face is at x = 6; the check sees it once the centre is past about 5.66.
+    Spawn(5.56f, 0.02f);
+    ASSERT_TRUE(UntilGrounded());
+    Tap(Side::Left);
+    ASSERT_EQ(player->moveAction(), MA::Drift);
+    for (int i = 0; i < 12; ++i) Step();
+    ASSERT_TRUE(player->GetComponent<CharaPhysics>()->IsHitWall(true));
+    EXPECT_TRUE(right());
+    EXPECT_EQ(player->moveAction(), MA::Drift);
+    engine::DestroyImmediate(player->gameObject());
+    Spawn(5.5f, 0.02f);
+    ASSERT_TRUE(UntilGrounded());
+    const int before = changes;
+    for (int i = 0; i < 20 && right(); ++i) Step();
+    EXPECT_FALSE(right());
+    EXPECT_EQ(changes, before + 1);
+    EXPECT_NEAR(vel().x, -1.6f, 1e-3f);
+}
+
 TEST_F(Dynamics, ARunOfRandomTapsStaysFiniteAndInsideTheArena) {
     Spawn(0, 0.02f, 1, true);
     XORandom stream(12345);

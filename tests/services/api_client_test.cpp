@@ -41,8 +41,11 @@ class APIClientTest : public ServicesFixture {
 protected:
     void SetUp() override {
         ServicesFixture::SetUp();
-        APIRequest::SetTimeoutSeconds(0.4);
+        // Long enough that an answer of the local server never times out on a loaded machine;
+        // the time-out tests shorten it.
+        APIRequest::SetTimeoutSeconds(5);
     }
+    static constexpr double kShortTimeout = 0.4;
     void TearDown() override {
         APIRequest::SetTimeoutSeconds(APIRequest::TimeoutSecond);
         ServicesFixture::TearDown();
@@ -185,6 +188,7 @@ TEST_F(APIClientTest, ErrorRecordMessageIsKept) {
 }
 
 TEST_F(APIClientTest, ATimeOutIsRetriedOnce) {
+    APIRequest::SetTimeoutSeconds(kShortTimeout);
     LocalHttpServer server({Reply::Hang(), Reply{200, "second"}});
     Probe probe;
     auto request = APIManager::Get(server.url(), false);
@@ -197,6 +201,7 @@ TEST_F(APIClientTest, ATimeOutIsRetriedOnce) {
 }
 
 TEST_F(APIClientTest, TwoTimeOutsEndAsTimeOutAndWaitForTheOwner) {
+    APIRequest::SetTimeoutSeconds(kShortTimeout);
     LocalHttpServer server({Reply::Hang(), Reply::Hang(), Reply::Hang()});
     Probe probe;
     auto request = APIManager::Get(server.url(), false);
@@ -218,6 +223,7 @@ TEST_F(APIClientTest, TwoTimeOutsEndAsTimeOutAndWaitForTheOwner) {
 }
 
 TEST_F(APIClientTest, RetryAfterATimeOutSendsAgainWithoutPrepare) {
+    APIRequest::SetTimeoutSeconds(kShortTimeout);
     LocalHttpServer server({Reply::Hang(), Reply::Hang(), Reply{200, "late"}});
     Probe probe;
     auto request = APIManager::Get(server.url(), false);

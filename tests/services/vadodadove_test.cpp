@@ -175,7 +175,7 @@ TEST_F(BridgeTest, SuccessKeepsThePlacementSoALateFailureStillRestampsIt) {
     engine.Frame();
     ASSERT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(bridge().RewardAdType, AdType::Box2);
-    EXPECT_FALSE(bridge().RewardADCallBack);
+    EXPECT_TRUE(bridge().RewardADCallBacks.empty());
 
     // A stray failure answer: no callback to run, but the placement is restamped.
     SetNow(Now() + 20);
@@ -188,15 +188,26 @@ TEST_F(BridgeTest, SuccessKeepsThePlacementSoALateFailureStillRestampsIt) {
     EXPECT_TRUE(bridge().GetCanPlayAD(AdType::Box2, false));
 }
 
-TEST_F(BridgeTest, ASecondRequestReplacesThePendingCaller) {
+TEST_F(BridgeTest, ASecondRequestKeepsThePendingCaller) {
     Set(DesktopPublisher::AdSecondsKey, "0");
     std::vector<bool> first, second;
     bridge().ShowRewardAD(AdType::Reborn, [&](bool w) { first.push_back(w); });
     bridge().ShowRewardAD(AdType::ExploreBuff, [&](bool w) { second.push_back(w); });
     EXPECT_EQ(bridge().RewardAdType, AdType::ExploreBuff);
-    engine.RunFrames(3);  // the layer answers both requests
-    EXPECT_TRUE(first.empty());
+    engine.RunFrames(3);  // the layer answers both requests, each its own caller
+    EXPECT_EQ(first, std::vector<bool>{true});
     EXPECT_EQ(second, std::vector<bool>{true});
+    EXPECT_TRUE(bridge().RewardADCallBacks.empty());
+}
+
+TEST_F(BridgeTest, ACancelledRequestIsDroppedWithoutItsCallback) {
+    Set(DesktopPublisher::AdSecondsKey, "0");
+    std::vector<bool> first;
+    bridge().ShowRewardAD(AdType::Box1, [&](bool w) { first.push_back(w); });
+    bridge().CancelRewardAD();
+    engine.RunFrames(3);
+    EXPECT_TRUE(first.empty());
+    EXPECT_TRUE(bridge().RewardADCallBacks.empty());
 }
 
 TEST_F(BridgeTest, ACallbackMayAskForTheNextAdvertisement) {
@@ -206,7 +217,7 @@ TEST_F(BridgeTest, ACallbackMayAskForTheNextAdvertisement) {
         Vadodadove::Instance()->ShowRewardAD(AdType::Box1, [&](bool w) { second.push_back(w); });
     });
     engine.Frame();
-    ASSERT_TRUE(bridge().RewardADCallBack) << "the new request's callback was cleared";
+    ASSERT_EQ(bridge().RewardADCallBacks.size(), 1u) << "the new request's callback was cleared";
     engine.Frame();
     EXPECT_EQ(second, std::vector<bool>{true});
 }

@@ -66,7 +66,7 @@ TEST_F(AppTextTest, MissingKeysTablesAndOffsetsLogThreeLinesAndGiveEmpty) {
     };
     const Case cases[] = {
         {[] { return AppRes::ToText(Str::tuto_ability); }, "English", "tuto_ability"},
-        // past the last member
+        // Past the last member, whichever it is.
         {[] { return AppRes::ToText(static_cast<Str>(static_cast<int>(Str::Count) - 1), 1); }, "English",
          std::to_string(static_cast<int>(Str::Count))},
         {[] { return AppText::GetStr("no_such_key"); }, "English", "no_such_key"},

@@ -331,6 +331,23 @@ TEST_F(ViewFixture, PopupPanelEndsHiddenAndUnlockedEvenWithoutAHideTime) {
     EXPECT_FALSE(panel->IsLocked()) << "a panel, unlike a view, is unlocked once hidden";
 }
 
+TEST_F(ViewFixture, PopupPanelUnderAnInactiveParentShowsAndHidesAtOnce) {
+    GameObject* screen = GameObject::Create("Screen", ui.canvas->transform());
+    GameObject* g = GameObject::Create("Panel", screen->transform());
+    g->AddComponent<engine::ui::RectTransform>();
+    g->AddComponent<engine::ui::CanvasGroup>();
+    auto* panel = g->AddComponent<UIPopupPanel>();
+    screen->SetActive(false);
+    panel->Show();
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_FALSE(panel->IsLocked());
+    EXPECT_FLOAT_EQ(panel->alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(panel->transform()->localScale().x, 1.0f);
+    panel->Hide();
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_FALSE(panel->IsLocked());
+}
+
 }  // namespace
 
 TEST_F(ViewFixture, AViewShownUnderAnInactiveScreenIsShownAndUnlockedAtOnce) {

@@ -141,6 +141,8 @@ TEST_F(Sky, TheDayCycleAtGivenTimes) {
     for (const Sample& s : samples) {
         RunTo(s.at);
         const std::string what = "at " + std::to_string(s.at) + " s";
+        // The back sky is drawn only while the front one lets it through.
+        EXPECT_EQ(weather->skyBack->enabled(), s.alpha < 1.0f) << what;
         EXPECT_EQ(weather->dayStep(), s.step) << what;
         EXPECT_EQ(weather->weatherType(), WT::Sunny) << what;
         ExpectColor(Light(), s.light, 0.02f, what);
@@ -283,6 +285,21 @@ TEST_F(Sky, AWeatherTheConfigLacksShowsTheDefaultSkyAndIsLogged) {
         EXPECT_FLOAT_EQ(FrontAlpha(), 1.0f) << c.what;
         DestroyImmediate(weather->gameObject());
     }
+}
+
+TEST_F(Sky, TheShippedWeatherCanBeSetBeforeItStarts) {
+    weather = Instantiate("Prefabs/Weather/weather")->GetComponent<Weather>();
+    testing::internal::CaptureStderr();
+    weather->SetWeather(WT::Red, 2, false);  // the same frame the scene was built
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("no sky"), std::string::npos) << log;
+    EXPECT_EQ(Front(), "red_night");
+    ExpectColor(Light(), weather->config()->weathers[2].colorNight, 1e-5f, "red night light");
+    engine.Frame();
+    EXPECT_EQ(Front(), "red_night") << "starting does not undo it";
+    EXPECT_EQ(weather->tfSky->parent(), cam->transform());
+    EXPECT_FALSE(weather->m_ChangeKeyCoroutine.IsRunning());
+    EXPECT_FALSE(weather->skyBack->enabled());
 }
 
 TEST(WeatherConfigFile, ReadsEntriesAndRefusesMalformedOnes) {

@@ -200,14 +200,21 @@ PhysicsSystem::LayerMatrix PhysicsSystem::ParseLayerMatrix(const std::string& js
     return m;
 }
 
-const PhysicsSystem::LayerMatrix& PhysicsSystem::ProjectLayerMatrix() {
-    static const LayerMatrix matrix = [] {
-        std::ifstream in(std::string(BLOCKRUN_ASSETS_DIR) + "/Physics/layers.json", std::ios::binary);
-        if (!in) return AllCollide();
-        std::ostringstream text;
-        text << in.rdbuf();
+PhysicsSystem::LayerMatrix PhysicsSystem::LoadLayerMatrix(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("layer matrix: cannot open " + file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("layer matrix: cannot read " + file);
+    try {
         return ParseLayerMatrix(text.str());
-    }();
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(file + ": " + e.what());
+    }
+}
+
+const PhysicsSystem::LayerMatrix& PhysicsSystem::ProjectLayerMatrix() {
+    static const LayerMatrix matrix = LoadLayerMatrix(std::string(BLOCKRUN_ASSETS_DIR) + "/Physics/layers.json");
     return matrix;
 }
 

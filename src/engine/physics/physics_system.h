@@ -48,7 +48,12 @@ public:
     // collide only when named in "collide"; pairs involving any other layer collide. Names are
     // looked up in LayerNames; an unknown name or a malformed text throws std::runtime_error.
     static LayerMatrix ParseLayerMatrix(const std::string& jsonText);
-    // The project's matrix (assets/Physics/layers.json; every pair collides when it is absent).
+    // Reads the matrix file at `file`. A file that is missing or cannot be read throws
+    // std::runtime_error naming it, like every other missing resource: without it every layer
+    // would silently collide with every other.
+    static LayerMatrix LoadLayerMatrix(const std::string& file);
+    // The project's matrix, assets/Physics/layers.json (LoadLayerMatrix; read once, and a failed
+    // read is tried again by the next call).
     static const LayerMatrix& ProjectLayerMatrix();
     void ApplyLayerMatrix(const LayerMatrix& matrix);
 

@@ -80,14 +80,30 @@ bool CompositeTintedLayers(const TextureArray& pictures, const TextureArray* map
             for (int x = 0; x < w; ++x) {
                 const RGBA8 p = pic[row + x];
                 if (p.a == 0) continue;
-                float f[3] = {1.0f, 1.0f, 1.0f};
-                if (tinted) tables.Factor(sameSize ? mapRowPtr[x] : mapRowPtr[mapCol[x]], f);
                 float* a = &acc[(row + x) * 4];
+                float r = p.r, g = p.g, b = p.b;
+                if (tinted) {
+                    const RGBA8 m = sameSize ? mapRowPtr[x] : mapRowPtr[mapCol[x]];
+                    if (m.r | m.g | m.b | m.a) {
+                        float f[3];
+                        tables.Factor(m, f);
+                        r *= f[0];
+                        g *= f[1];
+                        b *= f[2];
+                    }
+                }
+                if (p.a == 255) {
+                    a[0] = r;
+                    a[1] = g;
+                    a[2] = b;
+                    a[3] = 255.0f;
+                    continue;
+                }
                 const float sa = p.a / 255.0f;
                 const float keep = 1.0f - sa;
-                a[0] = p.r * f[0] * sa + a[0] * keep;
-                a[1] = p.g * f[1] * sa + a[1] * keep;
-                a[2] = p.b * f[2] * sa + a[2] * keep;
+                a[0] = r * sa + a[0] * keep;
+                a[1] = g * sa + a[1] * keep;
+                a[2] = b * sa + a[2] * keep;
                 a[3] = p.a + a[3] * keep;
             }
         }

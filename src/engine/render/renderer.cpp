@@ -80,6 +80,7 @@ void Renderer::SetBackend(SDL_Renderer* sdl, int width, int height, SDL_Surface*
     auto copy = textures_;
     for (Texture* t : copy) t->ReleaseNative();
     target_ = nullptr;
+    resampled_.clear();
     sdl_ = sdl;
     width_ = width;
     height_ = height;
@@ -120,7 +121,20 @@ void Renderer::Clear(RColor c) {
     SDL_RenderClear(sdl_);
 }
 
+void Renderer::Untrack(Texture* t) {
+    textures_.erase(t);
+    resampled_.erase(std::remove_if(resampled_.begin(), resampled_.end(),
+                                    [t](const ResampleEntry& e) { return e.tex == t; }),
+                     resampled_.end());
+}
+
 void Renderer::BeginFrame(RColor clear) {
+    ++frameNumber_;
+    resampledDraws_ = 0;
+    // Quads not drawn in the last frame have moved, changed or gone.
+    resampled_.erase(std::remove_if(resampled_.begin(), resampled_.end(),
+                                    [this](const ResampleEntry& e) { return e.lastFrame < frameNumber_ - 1; }),
+                     resampled_.end());
     cmds_.clear();
     verts_.clear();
     indices_.clear();
@@ -282,16 +296,10 @@ void Renderer::Execute() {
                 SDL_RenderSetClipRect(sdl_, &clips_[first.clip]);
             boundClip = first.clip;
         }
-        SDL_Texture* native = nullptr;
-        if (first.tex) {
-            native = first.tex->Native(*this);
-            SDL_SetTextureBlendMode(native, ToSdl(first.blend));
-        } else {
-            SDL_SetRenderDrawBlendMode(sdl_, ToSdl(first.blend));
-        }
         bool rasterise = direct_ && !target_ && !output_ && !(first.tex && first.tex->isRenderTarget());
-        // SDL's own copy is the fastest for plain quads it can blit without colour
-        // modulation; tinted, point-scaled and non-rectangular geometry is ours.
+        // SDL's own copy is the fastest for plain quads it can copy texel for pixel
+        // (no colour modulation, no scaling); scaled, tinted and non-rectangular geometry
+        // is ours (SDL's scaled, blended copy goes through its generic per-pixel blitter).
         if (rasterise && first.quad && first.tex) {
             const SDL_Vertex* v = &verts_[first.firstVertex];
             const SDL_Color& col = v[0].color;
@@ -303,13 +311,27 @@ void Renderer::Execute() {
             bool upright = v[0].position.y == v[1].position.y &&
                            (v[1].position.x - v[0].position.x) * (v[1].tex_coord.x - v[0].tex_coord.x) > 0 &&
                            (v[3].position.y - v[0].position.y) * (v[3].tex_coord.y - v[0].tex_coord.y) > 0;
-            if (plain && upright && (first.tex->filterMode() == FilterMode::Linear || unscaled)) rasterise = false;
+            float h = std::fabs(v[3].position.y - v[0].position.y) + std::fabs(v[3].position.x - v[0].position.x);
+            float texelsV = std::fabs(v[3].tex_coord.y - v[0].tex_coord.y) * float(first.tex->height());
+            unscaled = unscaled && std::fabs(h - texelsV) < 0.01f;
+            if (plain && upright && unscaled) rasterise = false;
+        }
+        // Only what SDL draws needs SDL's copy of the texture (made on first use).
+        SDL_Texture* native = nullptr;
+        if (!rasterise) {
+            if (first.tex) {
+                native = first.tex->Native(*this);
+                SDL_SetTextureBlendMode(native, ToSdl(first.blend));
+            } else {
+                SDL_SetRenderDrawBlendMode(sdl_, ToSdl(first.blend));
+            }
         }
         if (rasterise) {
             SDL_RenderFlush(sdl_);  // earlier copies land first
             RasterTarget rt{static_cast<uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
             RasterTexture tx;
             if (first.tex) {
+                first.tex->AttachTo(*this);
                 tx.pixels = first.tex->drawnPixels().data();
                 tx.width = first.tex->width();
                 tx.height = first.tex->height();
@@ -318,6 +340,7 @@ void Renderer::Execute() {
             const SDL_Rect* clip = first.clip >= 0 ? &clips_[first.clip] : nullptr;
             for (size_t k = i; k < j; ++k) {
                 const Cmd& c = cmds_[order_[k]];
+                if (c.quad && c.tex && DrawCachedQuad(c, rt, tx, clip)) continue;
                 RasterTriangles(rt, clip, &verts_[c.firstVertex], &indices_[c.firstIndex], static_cast<int>(c.indexCount),
                                 first.tex ? &tx : nullptr, first.blend);
             }
@@ -345,6 +368,68 @@ void Renderer::Execute() {
     SDL_RenderFlush(sdl_);
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+bool Renderer::DrawCachedQuad(const Cmd& c, const RasterTarget& rt, const RasterTexture& tx, const SDL_Rect* clip) {
+    // Worth it only for large quads: sampling a small sprite costs about what copying it does.
+    constexpr float kMinArea = 160.0f * 160.0f;
+    constexpr size_t kMaxEntries = 16;
+    if (c.blend == BlendMode::None || c.vertexCount != 4 || c.indexCount != 6) return false;
+    const SDL_Vertex* v = &verts_[c.firstVertex];
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
+        y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
+    }
+    if ((x1 - x0) * (y1 - y0) < kMinArea) return false;
+    float key[16];
+    for (int k = 0; k < 4; ++k) {
+        key[k * 4 + 0] = v[k].position.x;
+        key[k * 4 + 1] = v[k].position.y;
+        key[k * 4 + 2] = v[k].tex_coord.x;
+        key[k * 4 + 3] = v[k].tex_coord.y;
+    }
+    // Clip indices are per frame: the entry keeps the rectangle itself.
+    const SDL_Rect clipRect = clip ? *clip : SDL_Rect{0, 0, -1, -1};
+    auto sameClip = [&](const SDL_Rect& r) {
+        return r.x == clipRect.x && r.y == clipRect.y && r.w == clipRect.w && r.h == clipRect.h;
+    };
+    ResampleEntry* e = nullptr;
+    for (ResampleEntry& r : resampled_)
+        if (r.tex == c.tex && r.version == c.tex->version() && r.linear == tx.linear && sameClip(r.clip) &&
+            std::equal(key, key + 16, r.key)) {
+            e = &r;
+            break;
+        }
+    if (!e) {
+        // First sighting: drawn directly. Only a quad drawn the same way again is sampled once,
+        // so moving or fading-in-size quads never pay for sampling.
+        if (resampled_.size() >= kMaxEntries) return false;
+        ResampleEntry fresh;
+        fresh.tex = c.tex;
+        fresh.version = c.tex->version();
+        fresh.linear = tx.linear;
+        fresh.clip = clipRect;
+        std::copy(key, key + 16, fresh.key);
+        fresh.lastFrame = frameNumber_;
+        resampled_.push_back(std::move(fresh));
+        return false;
+    }
+    e->lastFrame = frameNumber_;
+    if (!e->quad) {
+        // Copies of at most four screens' worth of pixels in all.
+        size_t held = 0;
+        for (const ResampleEntry& r : resampled_)
+            if (r.quad) held += r.quad->pixels.size();
+        const size_t budget = size_t(4) * size_t(direct_->w) * size_t(direct_->h);
+        if (held + size_t((x1 - x0 + 3) * (y1 - y0 + 3)) > budget) return false;
+        auto q = std::make_unique<ResampledQuad>();
+        if (!ResampleQuad(direct_->w, direct_->h, clip, v, &indices_[c.firstIndex], tx, *q)) return false;
+        e->quad = std::move(q);
+    }
+    DrawResampled(rt, clip, *e->quad, v[0].color, c.blend);
+    ++resampledDraws_;
+    return true;
 }
 
 bool Renderer::DrawQuad(const Cmd& c) {

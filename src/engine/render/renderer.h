@@ -22,6 +22,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_types.h"
+#include "engine/render/soft_raster.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -132,7 +133,12 @@ public:
 
     // Texture bookkeeping (textures release their copies when the renderer dies).
     void Track(Texture* t) { textures_.insert(t); }
-    void Untrack(Texture* t) { textures_.erase(t); }
+    void Untrack(Texture* t);
+
+    // Large scaled quads drawn by the CPU rasteriser that stay put from frame to frame (a
+    // full-screen background, a logo) are sampled once and then copied: statistics of the
+    // last flushes.
+    int resampledDraws() const { return resampledDraws_; }
 
 private:
     struct Cmd {
@@ -144,6 +150,18 @@ private:
         bool quad;  // an axis-aligned textured/plain rectangle, drawn as a copy
     };
     bool DrawQuad(const Cmd& c);
+    // Draws a rasterised textured quad from the resampled-quad cache when it has been drawn
+    // the same way in the previous frame; false when it is to be drawn directly.
+    bool DrawCachedQuad(const Cmd& c, const RasterTarget& rt, const RasterTexture& tx, const SDL_Rect* clip);
+    struct ResampleEntry {
+        Texture* tex = nullptr;
+        unsigned version = 0;
+        bool linear = false;
+        SDL_Rect clip{0, 0, -1, -1};  // the clip rectangle (rows start at its left edge); w -1: none
+        float key[16] = {};  // the four corners' positions and texture coordinates
+        int lastFrame = 0;
+        std::unique_ptr<ResampledQuad> quad;  // null until seen twice
+    };
     void Submit(Texture* tex, const DrawParams& p, const SDL_Vertex* v, int nv, const int* idx, int ni);
     SDL_Color Finish(const RColor& c, const DrawParams& p) const;
     void BindTarget(Texture* t);
@@ -173,6 +191,9 @@ private:
     std::vector<std::pair<int, PostPass>> passes_;
     int nextPassId_ = 1;
     int backendCalls_ = 0;
+    int resampledDraws_ = 0;
+    int frameNumber_ = 0;
+    std::vector<ResampleEntry> resampled_;
     std::unordered_set<Texture*> textures_;
 };
 

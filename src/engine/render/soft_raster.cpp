@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +22,25 @@ inline int FloorInt(float v) {
     return i - (static_cast<float>(i) > v);
 }
 
+// Where a span's pixels sample the texture along a row: the two texel columns and the weight
+// of the second. The rows of an upright quad all sample the same columns, so a quad works
+// them out once for its first row and its other rows reuse them.
+struct Column {
+    int32_t p, q;
+    uint32_t w;
+};
+struct ColumnCache {
+    int32_t u = 0, du = 0;
+    int count = -1, tw = 0;
+    std::vector<Column> cols;
+    bool separable = false;          // the quad grows along y: source rows serve several target rows
+#if defined(__SSE2__)
+    std::vector<__m128i> weights;    // per column: 256 - w in the low four lanes, w in the high four
+    int rowY[2] = {-1, -1};          // source rows mixed along x for these columns
+    std::vector<__m128i> rows[2];    // two target pixels per entry, 16-bit lanes
+#endif
+};
+
 struct SpanArgs {
     uint32_t* px;
     int count;
@@ -29,6 +49,7 @@ struct SpanArgs {
     const RasterTexture* tex;
     float tw, th;
     SDL_Color flatColor;
+    ColumnCache* columns = nullptr;  // optional, for rows of one quad
 };
 
 // Pixels are RGBA bytes in memory: r is the lowest byte of the little-endian word.
@@ -208,10 +229,49 @@ void Span(const SpanArgs& s) {
             return;
         }
     }
+    if constexpr (!Textured && Flat) {
+        // One colour over the whole span (fills, fades, panels): the blend's source term is
+        // the same for every pixel, so only the target's share is worked out per pixel.
+        uint32_t* const end = px + s.count;
+        if (M == BlendMode::None || (M == BlendMode::Alpha && ca0 == 255)) {
+            std::fill(px, end, Pack(cr0, cg0, cb0, ca0));
+            return;
+        }
+        if (ca0 == 0) return;  // adds nothing, covers nothing
+#if defined(__SSE2__)
+        const __m128i z = _mm_setzero_si128();
+        if constexpr (M == BlendMode::Additive) {
+            const uint32_t add = Pack(Mul8(cr0, ca0), Mul8(cg0, ca0), Mul8(cb0, ca0), 0);
+            const __m128i addV = _mm_set1_epi32(static_cast<int>(add));
+            for (; px + 4 <= end; px += 4) {
+                __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_adds_epu8(d, addV));
+            }
+        } else {
+            // dst = src*a + dst*(1-a), dstA = a + dstA*(1-a), as Put does it.
+            const __m128i srcTerm = _mm_setr_epi16(short(Mul8(cr0, ca0)), short(Mul8(cg0, ca0)), short(Mul8(cb0, ca0)),
+                                                   short(ca0), short(Mul8(cr0, ca0)), short(Mul8(cg0, ca0)),
+                                                   short(Mul8(cb0, ca0)), short(ca0));
+            const __m128i keep = _mm_set1_epi16(short(255 - ca0));
+            for (; px + 4 <= end; px += 4) {
+                __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+                __m128i lo = _mm_add_epi16(srcTerm, Mul8V(_mm_unpacklo_epi8(d, z), keep));
+                __m128i hi = _mm_add_epi16(srcTerm, Mul8V(_mm_unpackhi_epi8(d, z), keep));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(lo, hi));
+            }
+        }
+#endif
+        for (; px < end; ++px) Put<M>(px, cr0, cg0, cb0, ca0);
+        return;
+    }
     const Texel tint = Channels(cr0, cg0, cb0, ca0);
     // Blends other than None leave the target alone where the texture is fully
     // transparent (the tinted alpha is 0 and so is anything added).
     constexpr bool skipClear = M != BlendMode::None;
+    // Under the alpha blend a sample of four opaque texels, tinted by an opaque colour, is
+    // opaque: it replaces the target (the blend's own result for alpha 255), so the blend is
+    // skipped.
+    [[maybe_unused]] const bool opaqueCopy = M == BlendMode::Alpha && ca0 == 255;
     if constexpr (Linear && Textured && Flat) {
         // Along a texture row (axis-aligned quads): the two source rows and their
         // weight are fixed for the whole span.
@@ -228,6 +288,97 @@ void Span(const SpanArgs& s) {
 #if defined(__SSE2__)
             const Texel tint2 = _mm_unpacklo_epi64(tint, tint);
             const Texel wyHi = Splat(256 - wy), wyLo = Splat(wy);
+            if (ColumnCache* cc = s.columns) {
+                if (cc->count != s.count || cc->u != u || cc->du != du || cc->tw != tw) {
+                    cc->cols.resize(static_cast<size_t>(s.count));
+                    int f = fx;
+                    for (int k = 0; k < s.count; ++k, f += du) {
+                        int p = f >> 8;
+                        cc->cols[k] = {std::clamp(p, 0, tw - 1), std::clamp(p + 1, 0, tw - 1),
+                                       static_cast<uint32_t>(f & 255)};
+                    }
+                    cc->weights.resize(static_cast<size_t>(s.count));
+                    for (int k = 0; k < s.count; ++k) {
+                        const short w = static_cast<short>(cc->cols[k].w), iw = static_cast<short>(256 - cc->cols[k].w);
+                        cc->weights[k] = _mm_setr_epi16(iw, iw, iw, iw, w, w, w, w);
+                    }
+                    cc->count = s.count;
+                    cc->rowY[0] = cc->rowY[1] = -1;
+                    cc->u = u;
+                    cc->du = du;
+                    cc->tw = tw;
+                }
+                // Separable: each source row is mixed along x once (into 16-bit lanes, as
+                // RowMix does per row) and kept while the next target row needs it too; a
+                // target row then only mixes its two source rows by its weight.
+                const Column* col = cc->cols.data();
+                const int pairs = cc->separable ? s.count / 2 : 0;
+                auto mixRow = [&](int y) -> const __m128i* {
+                    for (int k = 0; k < 2; ++k)
+                        if (cc->rowY[k] == y) return cc->rows[k].data();
+                    const int slot = cc->rowY[0] == (y == y0 ? y1 : y0) ? 1 : 0;
+                    cc->rowY[slot] = y;
+                    cc->rows[slot].resize(static_cast<size_t>(pairs));
+                    __m128i* out = cc->rows[slot].data();
+                    const uint32_t* src = tp + static_cast<size_t>(y) * tw;
+                    const __m128i z = _mm_setzero_si128();
+                    for (int k = 0; k < pairs; ++k) {
+                        const Column &c0 = col[2 * k], &c1 = col[2 * k + 1];
+                        const Texel wHi = _mm_unpacklo_epi64(Splat(256 - c0.w), Splat(256 - c1.w));
+                        const Texel wLo = _mm_unpacklo_epi64(Splat(c0.w), Splat(c1.w));
+                        const __m128i pa = _mm_unpacklo_epi8(
+                            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(src[c0.p])), _mm_cvtsi32_si128(int(src[c1.p]))), z);
+                        const __m128i pb = _mm_unpacklo_epi8(
+                            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(src[c0.q])), _mm_cvtsi32_si128(int(src[c1.q]))), z);
+                        out[k] = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(pa, wHi), _mm_mullo_epi16(pb, wLo)), 8);
+                    }
+                    return out;
+                };
+                const __m128i* up = pairs ? mixRow(y0) : nullptr;
+                const __m128i* down = pairs ? mixRow(y1) : nullptr;
+                const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+                const __m128i allOpaque = _mm_and_si128(alphaLanes, _mm_set1_epi16(255));
+                for (int k = 0; k < pairs; ++k, i += 2, px += 2) {
+                    Texel m = _mm_srli_epi16(
+                        _mm_add_epi16(_mm_mullo_epi16(_mm_loadu_si128(up + k), wyHi), _mm_mullo_epi16(_mm_loadu_si128(down + k), wyLo)), 8);
+                    const __m128i ma = _mm_and_si128(m, alphaLanes);
+                    if (skipClear && _mm_movemask_epi8(_mm_cmpeq_epi16(ma, _mm_setzero_si128())) == 0xFFFF) continue;
+                    if (opaqueCopy && _mm_movemask_epi8(_mm_cmpeq_epi16(ma, allOpaque)) == 0xFFFF) {
+                        if (!white) m = Mul8V(m, tint2);
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
+                        continue;
+                    }
+                    Shade2<M>(px, m, tint2, white);
+                }
+                // Shrinking quads use each source row about once: straight from the texels.
+                const __m128i* wts = cc->weights.data();
+                const __m128i zero = _mm_setzero_si128();
+                for (; i + 1 < s.count; i += 2, px += 2) {
+                    const Column &c0 = col[i], &c1 = col[i + 1];
+                    uint32_t a0 = row0[c0.p], b0 = row0[c0.q], cc0 = row1[c0.p], d0 = row1[c0.q];
+                    uint32_t a1 = row0[c1.p], b1 = row0[c1.q], cc1 = row1[c1.p], d1 = row1[c1.q];
+                    if (skipClear && ((a0 | b0 | cc0 | d0 | a1 | b1 | cc1 | d1) >> 24) == 0) continue;
+                    // RowMix with the column's weights ready: (a, c) by 256 - w plus (b, d) by w.
+                    auto mix = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d, __m128i wv) {
+                        const __m128i ac = _mm_unpacklo_epi8(
+                            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(c))), zero);
+                        const __m128i bd = _mm_unpacklo_epi8(
+                            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(b)), _mm_cvtsi32_si128(int(d))), zero);
+                        const __m128i wHi = _mm_unpacklo_epi64(wv, wv), wLo = _mm_unpackhi_epi64(wv, wv);
+                        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ac, wHi), _mm_mullo_epi16(bd, wLo)), 8);
+                    };
+                    Texel h0 = mix(a0, b0, cc0, d0, wts[i]), h1 = mix(a1, b1, cc1, d1, wts[i + 1]);
+                    Texel up2 = _mm_unpacklo_epi64(h0, h1), down2 = _mm_unpackhi_epi64(h0, h1);
+                    Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up2, wyHi), _mm_mullo_epi16(down2, wyLo)), 8);
+                    if (opaqueCopy && ((a0 & b0 & cc0 & d0 & a1 & b1 & cc1 & d1) >> 24) == 255) {
+                        if (!white) m = Mul8V(m, tint2);
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
+                        continue;
+                    }
+                    Shade2<M>(px, m, tint2, white);
+                }
+                fx += i * du;
+            }
             for (; i + 1 < s.count; i += 2, px += 2, fx += 2 * du) {
                 int p0 = fx >> 8, p1 = (fx + du) >> 8;
                 uint32_t w0 = static_cast<uint32_t>(fx & 255), w1 = static_cast<uint32_t>((fx + du) & 255);
@@ -240,6 +391,11 @@ void Span(const SpanArgs& s) {
                 Texel h0 = RowMix(a0, b0, c0, d0, w0), h1 = RowMix(a1, b1, c1, d1, w1);
                 Texel up = _mm_unpacklo_epi64(h0, h1), down = _mm_unpackhi_epi64(h0, h1);
                 Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wyHi), _mm_mullo_epi16(down, wyLo)), 8);
+                if (opaqueCopy && ((a0 & b0 & c0 & d0 & a1 & b1 & c1 & d1) >> 24) == 255) {
+                    if (!white) m = Mul8V(m, tint2);
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
+                    continue;
+                }
                 Shade2<M>(px, m, tint2, white);
             }
 #endif
@@ -286,6 +442,11 @@ void Span(const SpanArgs& s) {
             Texel wHi = _mm_unpacklo_epi64(Splat(256 - wy0), Splat(256 - wy1));
             Texel wLo = _mm_unpacklo_epi64(Splat(wy0), Splat(wy1));
             Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wHi), _mm_mullo_epi16(down, wLo)), 8);
+            if (opaqueCopy && ((a0 & b0 & c0 & d0 & a1 & b1 & c1 & d1) >> 24) == 255) {
+                if (!white) m = Mul8V(m, tint2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
+                continue;
+            }
             Shade2<M>(px, m, tint2, white);
         }
     }
@@ -430,7 +591,8 @@ void Triangle(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const 
         float l1 = (w[1] + edx[1] * float(xs - x0)) * inv, l2 = (w[2] + edx[2] * float(xs - x0)) * inv;
         float f[6];
         for (int k = 0; k < 6; ++k) f[k] = fa[k] + (fb[k] - fa[k]) * l1 + (fc[k] - fa[k]) * l2;
-        uint32_t* px = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y) * tg.pitch) + xs;
+        uint32_t* px = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y - tg.originY) * tg.pitch) +
+                       (xs - tg.originX);
         SpanArgs sa{px, xe - xs + 1, f, dfdx, tex, tw, th, pa->color};
         span(sa);
     }
@@ -480,17 +642,130 @@ bool Rect(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const SDL_
     const float dfdx[6] = {dudx, dvdx, 0, 0, 0, 0};
     const SpanFn span = PickSpan(mode, tex != nullptr, tex && tex->linear, true);
     const float tw = tex ? float(tex->width) : 0.0f, th = tex ? float(tex->height) : 0.0f;
+    thread_local ColumnCache columns;
+    columns.count = -1;
+    columns.separable = tex && horiz && std::fabs(dvdy * th) < 1.0f;
+#if defined(__SSE2__)
+    columns.rowY[0] = columns.rowY[1] = -1;
+#endif
     for (int y = y0; y < y1; ++y) {
         float px = x0 + 0.5f - a.position.x, py = y + 0.5f - a.position.y;
         float f[6] = {a.tex_coord.x + dudx * px + dudy * py, a.tex_coord.y + dvdx * px + dvdy * py, 0, 0, 0, 0};
-        uint32_t* row = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y) * tg.pitch) + x0;
-        SpanArgs sa{row, x1 - x0, f, dfdx, tex, tw, th, a.color};
+        uint32_t* row = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y - tg.originY) * tg.pitch) +
+                        (x0 - tg.originX);
+        SpanArgs sa{row, x1 - x0, f, dfdx, tex, tw, th, a.color, &columns};
         span(sa);
     }
     return true;
 }
 
+template <BlendMode M>
+void BlendRow(uint32_t* d, const uint32_t* s, int n, SDL_Color tint) {
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const Texel k = Channels(tint.r, tint.g, tint.b, tint.a);
+    int i = 0;
+#if defined(__SSE2__)
+    const Texel k2 = _mm_unpacklo_epi64(k, k);
+    const __m128i z = _mm_setzero_si128();
+    // Four pixels at a time: fully transparent ones change nothing, and fully opaque ones
+    // under the alpha blend without a tint are the source itself.
+    const __m128i opaque = _mm_set1_epi32(255);
+    for (; i + 3 < n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i alpha = _mm_srli_epi32(p, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, z)) == 0xFFFF) continue;
+        if (M == BlendMode::Alpha && white && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), p);
+            continue;
+        }
+        Shade2<M>(d + i, _mm_unpacklo_epi8(p, z), k2, white);
+        Shade2<M>(d + i + 2, _mm_unpackhi_epi8(p, z), k2, white);
+    }
+    for (; i + 1 < n; i += 2) {
+        const uint32_t a = s[i], b = s[i + 1];
+        if (((a | b) >> 24) == 0) continue;
+        Texel t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i)), z);
+        Shade2<M>(d + i, t, k2, white);
+    }
+#endif
+    for (; i < n; ++i) {
+        if ((s[i] >> 24) == 0) continue;
+        Shade<M>(d + i, Unpack(s[i]), k, white);
+    }
+}
+
 }  // namespace
+
+bool ResampleQuad(int targetW, int targetH, const SDL_Rect* clip, const SDL_Vertex* verts, const int* idx,
+                  const RasterTexture& texture, ResampledQuad& out) {
+    float minx = 1e30f, maxx = -1e30f, miny = 1e30f, maxy = -1e30f;
+    for (int k = 0; k < 6; ++k) {
+        const SDL_FPoint& p = verts[idx[k]].position;
+        minx = std::min(minx, p.x), maxx = std::max(maxx, p.x), miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
+    }
+    if (!(maxx > minx && maxy > miny)) return false;
+    int cx0 = 0, cy0 = 0, cx1 = targetW, cy1 = targetH;
+    if (clip) {
+        cx0 = std::max(cx0, clip->x);
+        cy0 = std::max(cy0, clip->y);
+        cx1 = std::min(cx1, clip->x + clip->w);
+        cy1 = std::min(cy1, clip->y + clip->h);
+    }
+    const int x0 = std::clamp(FloorInt(minx) - 1, cx0, std::max(cx0, cx1));
+    const int x1 = std::clamp(FloorInt(maxx) + 2, x0, std::max(x0, cx1));
+    const int y0 = std::clamp(FloorInt(miny) - 1, cy0, std::max(cy0, cy1));
+    const int y1 = std::clamp(FloorInt(maxy) + 2, y0, std::max(y0, cy1));
+    out.x = x0;
+    out.y = y0;
+    out.width = x1 - x0;
+    out.height = y1 - y0;
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0u);
+    out.opaque = false;
+    if (out.pixels.empty()) return true;
+    RasterTarget tg{reinterpret_cast<uint8_t*>(out.pixels.data()), targetW, targetH, out.width * 4, x0, y0};
+    // Untinted and unblended: the samples themselves. The tint and blend come at drawing,
+    // in the same order as when the quad is drawn directly.
+    SDL_Vertex v[4];
+    const int order[4] = {idx[0], idx[1], idx[2], idx[5]};
+    for (int k = 0; k < 4; ++k) {
+        v[k] = verts[order[k]];
+        v[k].color = {255, 255, 255, 255};
+    }
+    static const int quadIdx[6] = {0, 1, 2, 0, 2, 3};
+    if (idx[3] != idx[0] || idx[4] != idx[2] || !Rect(tg, x0, y0, x1, y1, v, quadIdx, &texture, BlendMode::None))
+        return false;
+    bool opaque = true;
+    for (uint32_t p : out.pixels) opaque = opaque && (p >> 24) == 255;
+    out.opaque = opaque;
+    return true;
+}
+
+void DrawResampled(const RasterTarget& target, const SDL_Rect* clip, const ResampledQuad& q, SDL_Color tint,
+                   BlendMode blend) {
+    int cx0 = std::max(0, q.x), cy0 = std::max(0, q.y);
+    int cx1 = std::min(target.width, q.x + q.width), cy1 = std::min(target.height, q.y + q.height);
+    if (clip) {
+        cx0 = std::max(cx0, clip->x);
+        cy0 = std::max(cy0, clip->y);
+        cx1 = std::min(cx1, clip->x + clip->w);
+        cy1 = std::min(cy1, clip->y + clip->h);
+    }
+    if (cx0 >= cx1 || cy0 >= cy1) return;
+    const int n = cx1 - cx0;
+    const bool copy = blend != BlendMode::Additive && q.opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
+                      tint.a == 255;
+    for (int y = cy0; y < cy1; ++y) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(target.pixels + static_cast<size_t>(y - target.originY) * target.pitch) +
+                      (cx0 - target.originX);
+        const uint32_t* s = q.pixels.data() + static_cast<size_t>(y - q.y) * q.width + (cx0 - q.x);
+        if (copy)
+            std::copy(s, s + n, d);  // alpha 255 over anything is the source itself
+        else if (blend == BlendMode::Additive)
+            BlendRow<BlendMode::Additive>(d, s, n, tint);
+        else
+            BlendRow<BlendMode::Alpha>(d, s, n, tint);
+    }
+}
 
 void RasterTriangles(const RasterTarget& target, const SDL_Rect* clip, const SDL_Vertex* verts, const int* indices,
                      int indexCount, const RasterTexture* texture, BlendMode blend) {

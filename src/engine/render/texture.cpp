@@ -19,14 +19,25 @@ Texture::~Texture() { ReleaseNative(); }
 std::unique_ptr<Texture> Texture::Load(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) throw std::runtime_error("cannot load image '" + path + "': " + IMG_GetError());
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) throw std::runtime_error("cannot convert image '" + path + "': " + SDL_GetError());
-    auto tex = std::make_unique<Texture>(rgba->w, rgba->h);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        SDL_memcpy(&tex->pixels_[static_cast<size_t>(y) * tex->width_], row, static_cast<size_t>(rgba->w) * 4);
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) throw std::runtime_error("cannot convert image '" + path + "': " + SDL_GetError());
     }
+    // The rows go straight into the buffer (no blank picture written first: atlases are large).
+    auto tex = std::unique_ptr<Texture>(new Texture(1, 1));
+    tex->width_ = rgba->w > 0 ? rgba->w : 1;
+    tex->height_ = rgba->h > 0 ? rgba->h : 1;
+    tex->pixels_.clear();
+    tex->pixels_.reserve(static_cast<size_t>(tex->width_) * tex->height_);
+    if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const RGBA8*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        tex->pixels_.insert(tex->pixels_.end(), row, row + rgba->w);
+    }
+    if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+    tex->pixels_.resize(static_cast<size_t>(tex->width_) * tex->height_);
     SDL_FreeSurface(rgba);
     tex->name_ = path;
     return tex;
@@ -89,21 +100,29 @@ SDL_Texture* Texture::Native(Renderer& renderer) {
     }
     if (!renderTarget_ && nativeVersion_ != version_) {
         if (padded_) {
-            int pw = width_ + 1;
-            std::vector<RGBA8> buf(static_cast<size_t>(pw) * (height_ + 1));
-            for (int y = 0; y <= height_; ++y) {
-                const RGBA8* src = &pixels_[static_cast<size_t>(y < height_ ? y : height_ - 1) * width_];
-                RGBA8* dst = &buf[static_cast<size_t>(y) * pw];
-                std::copy(src, src + width_, dst);
-                dst[width_] = src[width_ - 1];
-            }
-            SDL_UpdateTexture(native_, nullptr, buf.data(), pw * 4);
+            // The picture, then the repeated last column (with the corner) and last row.
+            SDL_Rect body{0, 0, width_, height_};
+            SDL_UpdateTexture(native_, &body, pixels_.data(), width_ * 4);
+            std::vector<RGBA8> column(static_cast<size_t>(height_) + 1);
+            for (int y = 0; y <= height_; ++y)
+                column[y] = pixels_[static_cast<size_t>(y < height_ ? y : height_ - 1) * width_ + width_ - 1];
+            SDL_Rect right{width_, 0, 1, height_ + 1};
+            SDL_UpdateTexture(native_, &right, column.data(), 4);
+            SDL_Rect bottom{0, height_, width_, 1};
+            SDL_UpdateTexture(native_, &bottom, &pixels_[static_cast<size_t>(height_ - 1) * width_], width_ * 4);
         } else {
             SDL_UpdateTexture(native_, nullptr, pixels_.data(), width_ * 4);
         }
         nativeVersion_ = version_;
     }
     return native_;
+}
+
+void Texture::AttachTo(Renderer& renderer) {
+    if (owner_ == &renderer) return;
+    if (owner_) ReleaseNative();
+    owner_ = &renderer;
+    renderer.Track(this);
 }
 
 void Texture::ReleaseNative() {

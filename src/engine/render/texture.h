@@ -60,6 +60,8 @@ public:
         snapshotValid_ = false;
     }
 
+    // Counts Uploads: a drawn picture derived from this texture is stale once it changes.
+    unsigned version() const { return version_; }
     // Raw rows, top row first, RGBA bytes (for the backend and for saving).
     const std::vector<RGBA8>& rowsTopDown() const { return pixels_; }
     std::vector<RGBA8>& mutableRowsTopDown() {
@@ -77,6 +79,9 @@ public:
     // larger than the texture (see nativeWidth).
     SDL_Texture* Native(Renderer& renderer);
     void ReleaseNative();
+    // Registers the renderer that draws this texture on the CPU (without SDL's copy), so the
+    // renderer hears of the texture's end (see Renderer::Untrack).
+    void AttachTo(Renderer& renderer);
     int nativeWidth() const { return width_ + (padded_ ? 1 : 0); }
     int nativeHeight() const { return height_ + (padded_ ? 1 : 0); }
 

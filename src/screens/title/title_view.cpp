@@ -11,6 +11,7 @@ void TitleView::DeclareFields(engine::FieldList& f) {
     f.Add("txtAppVersion", &TitleView::txtAppVersion);
     f.Add("SLTSView", &TitleView::SLTSView);
     f.Add("txtLoadError", &TitleView::txtLoadError);
+    f.Add("saveErrorPanel", &TitleView::saveErrorPanel);
     f.Add("txtSaveError", &TitleView::txtSaveError);
 }
 
@@ -30,7 +31,7 @@ void TitleView::Start() {
         };
     }
     if (engine::ui::Text* error = txtLoadError.get(); error && !m_HasLoadError) error->gameObject()->SetActive(false);
-    if (engine::ui::Text* error = txtSaveError.get(); error && !m_HasSaveError) error->gameObject()->SetActive(false);
+    if (engine::GameObject* panel = saveErrorPanel.get(); panel && !m_HasSaveError) panel->SetActive(false);
 
     HideLoadAnimation();
     if (LogoSplashPanel* splash = pnlLogoSplash.get()) {
@@ -93,10 +94,8 @@ bool TitleView::IsLoadErrorVisible() const {
 
 void TitleView::ShowSaveError() {
     m_HasSaveError = true;
-    if (engine::ui::Text* error = txtSaveError.get()) {
-        error->SetText(AppRes::ToText(AppRes::Str::msg_save_error));
-        error->gameObject()->SetActive(true);
-    }
+    if (engine::ui::Text* error = txtSaveError.get()) error->SetText(AppRes::ToText(AppRes::Str::msg_save_error));
+    if (engine::GameObject* panel = saveErrorPanel.get()) panel->SetActive(true);
 }
 
 bool TitleView::IsSaveErrorVisible() const {

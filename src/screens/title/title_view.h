@@ -23,7 +23,9 @@ public:
     engine::Handle<engine::GameObject> SLTSView;
     // Where a start-up that cannot go on says so (hidden otherwise).
     engine::Handle<engine::ui::Text> txtLoadError;
-    // Where the title tells the player that progress cannot be saved (hidden otherwise).
+    // Where the title tells the player that progress cannot be saved: a backed panel (hidden
+    // otherwise) and its text.
+    engine::Handle<engine::GameObject> saveErrorPanel;
     engine::Handle<engine::ui::Text> txtSaveError;
 
     OnViewEvent onStartApp;

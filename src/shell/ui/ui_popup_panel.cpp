@@ -35,6 +35,12 @@ void UIPopupPanel::Show() {
     IsVisible(true);
     if (m_ShowRoutine) StopRoutine(m_ShowRoutine);
     m_ShowRoutine = {};
+    // No routine can run under an inactive parent: the transition's end at once then.
+    if (!gameObject()->activeInHierarchy()) {
+        ApplyLook(popup_transition::ShowStep(0.0f, m_ScaleBackup));
+        Unlock();
+        return;
+    }
     m_ShowRoutine = StartRoutine(ShowRoutine());
 }
 
@@ -42,14 +48,23 @@ void UIPopupPanel::Hide() {
     Lock();
     if (m_HideRoutine) StopRoutine(m_HideRoutine);
     m_HideRoutine = {};
+    if (!gameObject()->activeInHierarchy()) {
+        ApplyLook(popup_transition::HideStep(0.0f, m_ScaleBackup));
+        IsVisible(false);
+        Unlock();
+        return;
+    }
     m_HideRoutine = StartRoutine(HideRoutine());
+}
+
+void UIPopupPanel::ApplyLook(const popup_transition::Look& look) {
+    alpha(look.alpha);
+    transform()->SetLocalScale(look.scale);
 }
 
 engine::Routine UIPopupPanel::ShowRoutine() {
     co_await TimeEvent::ToCountdownUnscale(m_WaitShowTransition, [this](float t) {
-        const popup_transition::Look look = popup_transition::ShowStep(t, m_ScaleBackup);
-        alpha(look.alpha);
-        transform()->SetLocalScale(look.scale);
+        ApplyLook(popup_transition::ShowStep(t, m_ScaleBackup));
     });
     m_ShowRoutine = {};
     Unlock();
@@ -57,9 +72,7 @@ engine::Routine UIPopupPanel::ShowRoutine() {
 
 engine::Routine UIPopupPanel::HideRoutine() {
     co_await TimeEvent::ToCountdownUnscale(m_WaitHideTransition, [this](float t) {
-        const popup_transition::Look look = popup_transition::HideStep(t, m_ScaleBackup);
-        alpha(look.alpha);
-        transform()->SetLocalScale(look.scale);
+        ApplyLook(popup_transition::HideStep(t, m_ScaleBackup));
     });
     m_HideRoutine = {};
     IsVisible(false);

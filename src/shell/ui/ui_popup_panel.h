@@ -1,9 +1,11 @@
 #pragma once
 // A panel with the popup transitions and a lock of its own: locked while it shows and hides,
-// unlocked once shown and once hidden.
+// unlocked once shown and once hidden. Under an inactive parent (where no routine runs) both
+// end at once.
 #include "engine/core/routine.h"
 #include "engine/core/vector_math.h"
 #include "shell/ui/i_ui_locker.h"
+#include "shell/ui/popup_transition.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_reaction_controller.h"
 
@@ -33,6 +35,7 @@ public:
     void Awake() override;
 
 private:
+    void ApplyLook(const popup_transition::Look& look);
     engine::Routine ShowRoutine();
     engine::Routine HideRoutine();
 

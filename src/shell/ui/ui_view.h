@@ -6,8 +6,8 @@
 //
 // Show and Hide: the later call wins (a show cancels a running hide and the reverse), so a view
 // always ends shown and usable, or hidden. While a parent object is inactive no routine can run:
-// both then finish at once (a show unlocks at once, a hide deactivates at once). A parent covered by several modal popups stays locked
-// until the last of them has closed.
+// both then finish at once (a show unlocks at once, a hide deactivates at once). A parent
+// covered by several modal popups stays locked until the last of them has closed.
 #include <any>
 #include <functional>
 #include <typeinfo>
@@ -57,6 +57,8 @@ public:
     bool IsLocked() const override { return m_IsLocked; }
     void Lock() override;
     void Unlock() override;
+    // Whether popups shown modally over this view still hold it locked.
+    bool IsModalHeld() const { return m_ModalHolds > 0; }
 
     // The object is active; writing it places the view at once (no transition, lock or callback).
     bool IsVisible() const;

@@ -1,0 +1,25 @@
+#pragma once
+// The home scene's builder: the world (camera, backdrop, floor and the home character), the home
+// view's canvas with the popups over it, and the presenter with its references set.
+class HomePresenter;
+
+class HomeScene {
+public:
+    static constexpr const char* SceneName = "Home";
+    static constexpr const char* ViewLayout = "Layouts/Home/HomeView";
+    static constexpr const char* WorldLayout = "Layouts/Home/HomeWorld";
+    static constexpr const char* InventoryLayout = "Layouts/Home/EquipInventoryPanel";
+    static constexpr const char* ConfigLayout = "Layouts/Popups/ConfigPopup";
+    static constexpr const char* HelpLayout = "Layouts/Popups/HelpPopup";
+    static constexpr const char* LoginBonusLayout = "Layouts/Popups/LoginBonusPopup";
+    static constexpr const char* PresentLayout = "Layouts/Popups/PresentPopup";
+    static constexpr const char* ConfirmLayout = "Layouts/Popups/ConfirmPopup";
+
+    // The x positions the character walks to, by tab page (shop, equipment, guild, skills, settings).
+    static constexpr float MovePositions[5] = {-1.6f, 0.0f, 0.9f, 1.6f, -0.8f};
+
+    // Registers the builder under "Home" on the current engine.
+    static void RegisterScene();
+    // Builds the scene into the scene being loaded; a layout without its component throws.
+    static HomePresenter* Build();
+};
