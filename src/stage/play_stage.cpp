@@ -310,8 +310,9 @@ void PlayStage::ReleaseBlocks() {
 }
 
 void PlayStage::OnDestroy() {
+    // Queued: the stage may be going down together with the blocks under it.
     for (auto& b : m_BlockObjects)
-        if (b) engine::DestroyImmediate(b->gameObject());
+        if (b) engine::Destroy(b->gameObject());
     m_BlockObjects.clear();
     m_Layout.reset();
     m_BlockDeck.reset();

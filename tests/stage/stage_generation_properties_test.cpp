@@ -2,8 +2,8 @@
 // boss, over the property sweep's 208 seeds: each stage finishes within its frame limit without
 // a failure, no spawn point stands within 3.0 of the entrance (normal stages), chests stand only
 // on dead ends of their block's maze, the outer walls and ceiling are open exactly at the open
-// links, and the objects made are the plan the map tool dumps. One test per area and flag, so
-// the runner spreads them.
+// links, and the objects made are the plan the map tool dumps. One test per area, stage number
+// and flag, so the runner spreads them (and each stays short under the sanitizers).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -75,16 +75,28 @@ std::string CheckChests(const StageBlock& block) {
     return {};
 }
 
-class StageGeneration : public ::testing::TestWithParam<std::tuple<int32_t, bool>> {};
+class StageGeneration : public ::testing::TestWithParam<std::tuple<int32_t, int32_t, bool>> {};
+
+// Every area of the game's table 1 to 11, each of its stage numbers, normal and boss.
+std::vector<std::tuple<int32_t, int32_t, bool>> Cases() {
+    std::vector<std::tuple<int32_t, int32_t, bool>> cases;
+    for (int32_t areaId = 1; areaId <= 11; ++areaId) {
+        const auto area = stage_test::Area(areaId);
+        const int32_t stages = area ? area->stage_max : 1;
+        for (int32_t stageNo = 1; stageNo <= stages; ++stageNo)
+            for (bool boss : {false, true}) cases.emplace_back(areaId, stageNo, boss);
+    }
+    return cases;
+}
 
 TEST_P(StageGeneration, EveryStageAndSeedIsBuiltSoundly) {
-    const auto [areaId, boss] = GetParam();
+    const auto [areaId, stageNo, boss] = GetParam();
     const auto area = stage_test::Area(areaId);
     ASSERT_TRUE(area);
     const StageBlockDeck& deck = stage_test::ShippedDeck(*area->asset_name);
     stage_test::StageScene scene;
     int built = 0, chests = 0, spawns = 0;
-    for (int32_t stageNo = 1; stageNo <= area->stage_max; ++stageNo) {
+    {
         for (int32_t base : Seeds()) {
             int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(base) + static_cast<uint32_t>(stageNo - 1) * 31u);
             if (seed == 0) seed = 1;
@@ -116,18 +128,17 @@ TEST_P(StageGeneration, EveryStageAndSeedIsBuiltSoundly) {
             ++built;
         }
     }
-    EXPECT_GE(built, 208 * area->stage_max);
+    EXPECT_GE(built, 208);
     if (!boss) {
-        EXPECT_GT(chests, 0) << "no chest in any stage of the area";
-        EXPECT_GT(spawns, 0) << "no spawn point in any stage of the area";
+        EXPECT_GT(chests, 0) << "no chest in any of the seeds";
+        EXPECT_GT(spawns, 0) << "no spawn point in any of the seeds";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, StageGeneration,
-                         ::testing::Combine(::testing::Range(1, 12), ::testing::Bool()),
-                         [](const auto& info) {
-                             return "Area" + std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Boss" : "Normal");
-                         });
+INSTANTIATE_TEST_SUITE_P(Areas, StageGeneration, ::testing::ValuesIn(Cases()), [](const auto& info) {
+    return "Area" + std::to_string(std::get<0>(info.param)) + "Stage" + std::to_string(std::get<1>(info.param)) +
+           (std::get<2>(info.param) ? "Boss" : "Normal");
+});
 
 TEST(StageGenerationDeterminism, TheSameInputsBuildTheSameObjectsAndTheToolDumpsTheGamesPlan) {
     struct Case {
