@@ -127,7 +127,7 @@ def play_view():
                  [obj("imgSkillBase", [rt((0, 1), (0, 1), (0, 0), (64, 64)), image("sysImages/icon_skill", raycast=False,
                                                                                     aspect=True)], active=False)],
                  active=False)
-    menu = obj("tfMenu", [centre((0, -20), (360, 360)), image("sysImages/panel", sliced=True)], [
+    menu = obj("tfMenu", [centre((0, -110), (360, 360)), image("sysImages/panel", sliced=True)], [
         icon_button("btnConfig", centre((-80, 80), (130, 130)), "sysImages/button_blue", "sysImages/tab_settings", 72),
         icon_button("btnHelp", centre((80, 80), (130, 130)), "sysImages/button_blue", "sysImages/icon_help", 72),
         icon_button("btnExit", centre((-80, -80), (130, 130)), "sysImages/button_red", "sysImages/icon_home", 72),
@@ -150,10 +150,10 @@ def result_popup():
     times = obj("pnlTimeResult", [top_row(30, 190, 60), {"type": "CanvasGroup"},
                                   {"type": "UIAlphaPanel", "m_CanvasGroup": "@pnlTimeResult"}], [
         label("lblAreaStage", top_row(0, 56, 0), 32),
-        label("txtCapStageTime", rt((0, 1), (0.5, 1), (10, -70), (-20, 50), pivot=(0.5, 1)), 26, 5),
-        label("txtStageTime", rt((0.5, 1), (1, 1), (-10, -70), (-20, 50), pivot=(0.5, 1)), 30, 3),
-        label("txtCapAreaTime", rt((0, 1), (0.5, 1), (10, -126), (-20, 50), pivot=(0.5, 1)), 26, 5),
-        label("txtAreaTime", rt((0.5, 1), (1, 1), (-10, -126), (-20, 50), pivot=(0.5, 1)), 30, 3)])
+        label("txtCapStageTime", rt((0, 1), (0.5, 1), (-6, -70), (-20, 50), pivot=(0.5, 1)), 26, 5),
+        label("txtStageTime", rt((0.5, 1), (1, 1), (6, -70), (-20, 50), pivot=(0.5, 1)), 30, 3),
+        label("txtCapAreaTime", rt((0, 1), (0.5, 1), (-6, -126), (-20, 50), pivot=(0.5, 1)), 26, 5),
+        label("txtAreaTime", rt((0.5, 1), (1, 1), (6, -126), (-20, 50), pivot=(0.5, 1)), 30, 3)])
     treasures = scroll("scrTreasure", top_row(290, 250, 60), [
         reward_panel("pnlRewardBase", rt((0, 1), (0, 1), (0, 0), (96, 96)), active=False)], grid=[96, 96])
     coin = obj("Coins", [top_row(556, 64, 200), image("sysImages/panel_dark", sliced=True, raycast=False, color=SHADOW)], [
@@ -202,13 +202,13 @@ def tutorial_confirm_popup():
 
 
 def skill_column(i, x, panel):
-    btn = obj("btnSkill%d" % i, [centre((x, 150), (176, 200)), image("sysImages/button_blue", sliced=True),
+    btn = obj("btnSkill%d" % i, [centre((x, 130), (176, 200)), image("sysImages/button_blue", sliced=True),
                                  {"type": "CanvasGroup"},
                                  {"type": "UISoundButton", "m_ReactionController": ".", "m_Icon": "@SkillIcon%d" % i,
                                   "m_Caption": "@SkillName%d" % i}], [
         obj("SkillIcon%d" % i, [centre((0, 30), (96, 96)), image("sysImages/icon_skill", raycast=False, aspect=True)]),
         obj("SkillName%d" % i, [rt((0, 0), (1, 0), (0, 10), (-16, 64), pivot=(0.5, 0)), text(22, 4, WHITE)])])
-    info = obj(panel, [centre((x, -120), (176, 300)), image("sysImages/frame", sliced=True, raycast=False,
+    info = obj(panel, [centre((x, -100), (176, 230)), image("sysImages/frame", sliced=True, raycast=False,
                                                               color=[0.93, 0.92, 0.88, 1]),
                        {"type": "CanvasGroup"}, {"type": "UIAlphaPanel", "m_CanvasGroup": "@" + panel}], [
         obj("txtSkill%dInfo" % i, [rt((0, 0), (1, 1), (0, 0), (-16, -16)), text(20, 1, INK)])])
@@ -222,7 +222,7 @@ def skill_popup():
     cols = []
     for i, (x, panel) in enumerate([(-192, "pnlSkillInfoLeft"), (0, "pnlSkillInfoCenter"), (192, "pnlSkillInfoRight")]):
         cols += skill_column(i + 1, x, panel)
-    return popup("SkillPopup", comp, (620, 820), [
+    return popup("SkillPopup", comp, (620, 720), [
         label("lblMessage", top_row(30, 100, 120), 30),
         obj("btnSkillInfo", [rt((1, 1), (1, 1), (-50, -50), (64, 64)), image("sysImages/icon_help"),
                              {"type": "UISoundButton", "m_ReactionController": "."}])] + cols)
