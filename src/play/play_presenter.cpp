@@ -130,6 +130,12 @@ void PlayPresenter::Start() {
         AppModel& app = AppModel::Instance();
         if (!app.LoadConfig()) app.InitConfig();
         AppManager::SetSystemSound(app.systemSetting());
+        // A scene started on its own (a developer start) with no run chosen plays the first
+        // stage of the first area.
+        if (app.PlayAreaId() < 1) {
+            app.PlayAreaId(1);
+            app.PlayStageNo(1);
+        }
     }
     if (PlayView* v = playView.get()) v->IsVisible(true);
     if (ConfigPopup* p = configPopup.get()) p->IsVisible(false);
