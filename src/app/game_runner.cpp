@@ -9,6 +9,7 @@
 
 #include "app/test_card.h"
 #include "screens/home/home_scene.h"
+#include "play/scene/play_scene.h"
 #include "screens/title/title_scene.h"
 #include "app/window_events.h"
 #include "engine/audio/audio_device.h"
@@ -230,6 +231,7 @@ void GameRunner::InstallSystems() {
 void GameRunner::LoadFirstScene() {
     TitleScene::RegisterScene();
     HomeScene::RegisterScene();
+    PlayScene::RegisterScene();
     TestCard::RegisterScene(m_audio.get());
     m_sceneLoad = engine::SceneManager::LoadSceneAdditiveAsync(m_firstScene);
     CheckSceneLoad();

@@ -1,0 +1,112 @@
+#include "play/scene/play_scene.h"
+
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/template.h"
+#include "engine/core/transform.h"
+#include "engine/scene_render/camera_component.h"
+#include "engine/ui/event_system.h"
+#include "play/combat/play_effector.h"
+#include "play/play_presenter.h"
+#include "play/player_action.h"
+#include "play/scene/minimap.h"
+#include "play/scene/play_confirm_popups.h"
+#include "play/scene/play_view.h"
+#include "play/scene/result_popup.h"
+#include "play/scene/skill_popup.h"
+#include "screens/popups/config_popup.h"
+#include "screens/popups/help_popup.h"
+#include "screens/shop/time_bonus_popup.h"
+#include "shell/app_manager.h"
+#include "shell/camera_manager.h"
+#include "shell/fade_view.h"
+#include "shell/follower_camera_2d.h"
+#include "shell/ui/confirm_popup.h"
+#include "stage/play_stage.h"
+#include "stage/stage_gate.h"
+#include "stage/stage_reward_drop.h"
+
+namespace {
+
+template <class T>
+T* Require(engine::GameObject* root, const char* layout) {
+    T* found = root ? root->GetComponentInChildren<T>(true) : nullptr;
+    if (!found) throw std::runtime_error(std::string(layout) + ": the layout holds no " + typeid(T).name());
+    return found;
+}
+
+template <class T>
+T* Popup(const char* layout, engine::Transform* parent) {
+    return Require<T>(engine::Instantiate(layout, parent), layout);
+}
+
+engine::CameraComponent* WorldCamera() {
+    if (CameraManager::ExistInstance())
+        if (engine::CameraComponent* cam = CameraManager::Instance()->mainCamera()) return cam;
+    engine::GameObject* g = engine::GameObject::Create("MainCamera");
+    auto* cam = g->AddComponent<engine::CameraComponent>();
+    cam->SetOrthographicSize(AppManager::WorldCameraViewSize());
+    g->transform()->SetPosition(AppManager::WorldCameraNormalOffset());
+    if (!CameraManager::ExistInstance()) {
+        auto* manager = g->AddComponent<CameraManager>();
+        manager->m_MainCamera = cam;
+        manager->m_MainCameraPosition = g->transform()->position();
+    }
+    return cam;
+}
+
+}  // namespace
+
+void PlayScene::RegisterScene() {
+    engine::SceneManager::RegisterScene(SceneName, [](engine::Scene&) { Build(); });
+}
+
+PlayPresenter* PlayScene::Build() {
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    engine::CameraComponent* camera = WorldCamera();
+
+    // The stage with its gates, drops and effect pools.
+    engine::GameObject* stageRoot = engine::GameObject::Create("PlayStage");
+    auto* stage = stageRoot->AddComponent<PlayStage>();
+    stage->offset = engine::GameObject::Create("offset", stageRoot->transform());
+    stage->enterGate = Require<StageEnterGate>(engine::Instantiate("Prefabs/Stages/Common/EnterGate", stageRoot->transform()),
+                                               "EnterGate");
+    stage->exitGate = Require<StageExitGate>(engine::Instantiate("Prefabs/Stages/Common/ExitGate", stageRoot->transform()),
+                                             "ExitGate");
+    auto* drops = stageRoot->AddComponent<StageRewardDrop>();
+    auto* effector = engine::GameObject::Create("PlayEffector", stageRoot->transform())->AddComponent<PlayEffector>();
+
+    // The player with its follow camera.
+    PlayerAction* player = Require<PlayerAction>(engine::Instantiate(PlayerTemplate, nullptr), PlayerTemplate);
+    drops->m_Player = player;
+    if (FollowerCamera2D* follow = player->followerCamera3D()) follow->m_TargetCamera = camera;
+
+    // The display and the popups over it.
+    engine::GameObject* canvas = engine::Instantiate(ViewLayout);
+    PlayView* view = Require<PlayView>(canvas, ViewLayout);
+    engine::Transform* parent = canvas->transform();
+
+    auto* presenter = engine::GameObject::Create("PlayPresenter")->AddComponent<PlayPresenter>();
+    presenter->m_Player = player;
+    presenter->playStage = stage;
+    presenter->playView = view;
+    presenter->minimap = canvas->GetComponentInChildren<Minimap>(true);
+    presenter->playEffector = effector;
+    presenter->configPopup = Popup<ConfigPopup>(ConfigLayout, parent);
+    presenter->helpPopup = Popup<HelpPopup>(HelpLayout, parent);
+    presenter->timeBonusPopup = Popup<TimeBonusPopup>(TimeBonusLayout, parent);
+    presenter->skillPopup = Popup<SkillPopup>(SkillLayout, parent);
+    presenter->tutorialConfirmPopup = Popup<TutorialConfirmPopup>(TutorialLayout, parent);
+    presenter->retireConfirmPopup = Popup<RetireConfirmPopup>(RetireLayout, parent);
+    presenter->resultPopup = Popup<ResultPopup>(ResultLayout, parent);
+    presenter->continuePopup = Popup<ContinuePopup>(ContinueLayout, parent);
+    presenter->confirmPopup = Popup<ConfirmPopup>(ConfirmLayout, parent);
+    engine::GameObject* fade = engine::GameObject::Create("FadeView", parent);
+    presenter->fadeView = fade->AddComponent<FadeView>();
+    fade->SetActive(false);
+    return presenter;
+}
