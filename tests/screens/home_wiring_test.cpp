@@ -55,6 +55,9 @@ TEST_F(HomeWiringTest, EveryHandlerPopupIsInTheSceneAndStartsHidden) {
 TEST_F(HomeWiringTest, GemLootBoxDrawShowsTheResultAndClosingRefreshesTheShop) {
     Boot();
     UserModel::Instance().AddFreeGem(5000);
+    // The free advertisement draws were just used: the rows offer their gem price.
+    for (const LootBoxInfo& box : LootBoxModel::Instance().GetLootBoxInfos())
+        if (box.lootBox.UseAd()) LootBoxModel::Instance().UpsertAdTime(box.lootBox.loot_box_id);
     presenter().RefreshHomeDatas();
     TapTab(TabPage::Shop);
     LootBoxPanel* row = nullptr;
@@ -108,6 +111,25 @@ TEST_F(HomeWiringTest, InventoryPieceOpensTheDetailPopupWhoseEquipButtonPutsItOn
     Close(detail, detail->btnEquip.get());
     Seconds(0.5);
     EXPECT_GT(EquipmentModel::Instance().GetEquipment(piece.equipment_uid)->slot, 0);
+    ExpectViewUsable(TabPage::Guild);
+}
+
+TEST_F(HomeWiringTest, ModelErrorBehindTheDetailPopupIsUndoneAndTheViewStaysUsable) {
+    Boot();
+    TapTab(TabPage::Equip);
+    const DBTAvatar avatar = AvatarModel::Instance().GetAvatar();
+    const int64_t uid = avatar.weapon1_equip_uid;
+    ASSERT_GT(uid, 0);
+    const auto savedAt = SaveTime();
+    TapObject(view().btnEquipWeapon1.get());
+    EquipDetailPopup* detail = popups().equipDetail.get();
+    ASSERT_TRUE(Shown(detail));
+    // The avatar record goes missing before the answer: taking the piece off then fails.
+    DBModel::Instance().dbTAvatarCache().Delete(avatar);
+    Close(detail, detail->btnUnset.get());
+    EXPECT_EQ(presenter().handlerErrors(), 1);
+    EXPECT_EQ(SaveTime(), savedAt);
+    EXPECT_EQ(EquipmentModel::Instance().GetEquipment(uid)->slot, 1);
     ExpectViewUsable(TabPage::Guild);
 }
 

@@ -170,8 +170,11 @@ void HomePresenterWiring::BindView(HomePresenter& presenter) {
                                    });
 
     // The avatar button locked the view; without the popup it is given back at once.
-    if (p.avatar)
-        view->onAvatarSetting = guarded("avatar", [guild](UIView*) { guild->OnAvatarSetting(); });
+    engine::Handle<AvatarPopup> avatar = p.avatar;
+    view->onAvatarSetting = guarded("avatar", [self, guild, avatar](UIView*) {
+        if (avatar) guild->OnAvatarSetting();
+        else self->OnAvatarSetting();
+    });
 
     // Equipment page: the detail popup decides what happens to a piece (the presenter's own
     // confirmation stays for a scene without it).
