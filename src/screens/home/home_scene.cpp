@@ -75,15 +75,17 @@ HomePresenter* HomeScene::Build() {
     if (auto* controller = inventory->GetComponent<UIReactionController>())
         controller->m_ReactionController = view->GetComponent<UIReactionController>();
     view->pnlEquipInventory = Require<EquipInventoryPanel>(inventory, InventoryLayout);
-    // The loot box list fills the shop page.
+    // The loot box list takes the shop page's display, between the tab bar and the page heading.
     UIAlphaPanel* shopPage = view->pnlTabPages.empty() ? nullptr : view->pnlTabPages[0].get();
     if (!shopPage) throw std::runtime_error(std::string(ViewLayout) + ": the layout holds no shop page");
     engine::GameObject* lootBoxes = engine::Instantiate(LootBoxListLayout, shopPage->transform());
     if (auto* rect = lootBoxes->GetComponent<engine::ui::RectTransform>()) {
         rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-        rect->SetSizeDelta({600.0f, 760.0f});
-        rect->SetAnchoredPosition({0.0f, 520.0f});
+        rect->SetPivot({0.5f, 0.0f});
+        rect->SetSizeDelta({600.0f, 490.0f});
+        rect->SetAnchoredPosition({0.0f, 140.0f});
     }
+    if (engine::Transform* display = shopPage->transform()->Find("Display")) display->gameObject()->SetActive(false);
     view->pnlLootBoxList = Require<LootBoxListPanel>(lootBoxes, LootBoxListLayout);
     // The slot-pick guard stays over the inventory.
     if (GuardPanel* guard = view->pnlUIGuard.get()) guard->transform()->SetAsLastSibling();
