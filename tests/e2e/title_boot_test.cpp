@@ -1,6 +1,6 @@
 // The boot of the real game on the title scene: the executable run headless against a temporary
 // data directory (no save, a valid save, an unreadable one), and the runner in-process to read
-// the touch text in each language and follow a touch to the undone switch to "Home".
+// the touch text in each language and follow a touch to the switch to "Home".
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -29,6 +29,7 @@
 #include "models/item_model.h"
 #include "models/stamina_model.h"
 #include "models/user_model.h"
+#include "screens/home/home_presenter.h"
 #include "screens/title/title_presenter.h"
 #include "shell/app_text.h"
 #include "shell/app_time.h"
@@ -218,29 +219,25 @@ TEST_F(TitleInProcess, TapBeforeTheEndOfLoadingDoesNothingAndOneAfterAsksForHome
     options.dataDir = dir / "data";
     options.frames = 600;
     // During the splash, while the tables load (just after the 3 s splash), then twice when
-    // ready (the second during the flashes), and once more after the switch was undone.
-    for (int frame : {60, 183, 300, 310, 500}) options.taps.push_back({320, 700, frame});
+    // ready (the second during the flashes). The switch then takes the game to the home scene.
+    for (int frame : {60, 183, 300, 310}) options.taps.push_back({320, 700, frame});
     GameRunner runner(options);
     runner.Start();
-    int requestsAt480 = -1;
+    int requests = -1;
     bool sawSwitch = false;
     while (runner.Step()) {
+        if (SceneLoader::ExistInstance() && SceneLoader::Instance()->IsLoading()) sawSwitch = true;
         if (!TitlePresenter::ExistInstance()) continue;
         TitlePresenter& p = *TitlePresenter::Instance();
         if (runner.framesRun() == 299) {
             EXPECT_EQ(p.homeRequests(), 0) << "touches before the ready screen";
         }
-        if (SceneLoader::ExistInstance() && SceneLoader::Instance()->IsLoading()) sawSwitch = true;
-        if (runner.framesRun() == 480) {
-            requestsAt480 = p.homeRequests();
-            EXPECT_FALSE(p.titleView->IsLocked()) << "the undone switch gave the touch back";
-            EXPECT_TRUE(p.titleView->pnlTitleScreen->seqTextReady().IsPlaying());
-        }
+        requests = p.homeRequests();
     }
     EXPECT_TRUE(sawSwitch);
-    EXPECT_EQ(requestsAt480, 1);
-    ASSERT_TRUE(TitlePresenter::ExistInstance());
-    EXPECT_EQ(TitlePresenter::Instance()->homeRequests(), 2) << "the later touch tried again";
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(TitlePresenter::ExistInstance()) << "the title scene was replaced";
+    EXPECT_TRUE(HomePresenter::ExistInstance());
     runner.Finish();
 }
 

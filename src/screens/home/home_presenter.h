@@ -96,7 +96,7 @@ public:
     IHomeCharacter* player() const;
     const std::vector<LoginBonusInfo>& loginBonuses() const { return m_LoginBonuses; }
     const std::vector<QuestInfo>& questInfos() const { return m_QuestInfos; }
-    // Frames the start-up routine has run (for tests and the debug log).
+    // Whether the start-up routine has ended (for tests and benchmarks).
     bool IsStartupDone() const { return m_StartupDone; }
     int refreshTicks() const { return m_RefreshTicks; }
     // How many switches to the play scene were asked for and how many came back undone.
