@@ -162,6 +162,16 @@ TEST_F(HomeWiringTest, QuestButtonOpensTheQuestListOverTheHomeView) {
     ExpectViewUsable(TabPage::Equip);
 }
 
+TEST_F(HomeWiringTest, AreaDropButtonShowsTheSelectedAreasDrops) {
+    Boot();
+    ASSERT_EQ(view().selectedPage(), TabPage::Guild);
+    TapObject(view().btnAreaDrop.get());
+    AreaDropPopup* drops = popups().areaDrop.get();
+    EXPECT_TRUE(Shown(drops));
+    Close(drops, drops->btnClose.get());
+    ExpectViewUsable(TabPage::Shop);
+}
+
 TEST_F(HomeWiringTest, AvatarButtonOpensTheAvatarPopup) {
     Boot();
     TapTab(TabPage::Equip);

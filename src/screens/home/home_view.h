@@ -131,9 +131,9 @@ public:
     // The gauge's fill for a stamina state at `now` (the refill of the next point).
     static float StaminaGaugeFill(const StaminaModel::StaminaInfo& staminaInfo, int64_t now, int32_t secondPerStamina);
 
-    // The loot box list, the purchase panel, the time bonus panel and the skill unlock panel are
-    // not part of this scene yet: their setters keep what the view itself shows (the badges and
-    // the next time bonus) and pass nothing on.
+    // SetLootBox fills the loot box list when the scene placed one. The purchase panel, the time
+    // bonus panel and the skill unlock panel are not part of this scene yet: their setters keep
+    // what the view itself shows (the badges and the next time bonus) and pass nothing on.
     void SetLootBox(const std::vector<LootBoxInfo>& lootBoxInfos, int64_t userGem, bool box1IsReadyAd, bool box2IsReadyAd);
     // False (and nothing done) while the view is locked.
     bool SetLootBoxAdReady();
