@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "home_test_support.h"
+#include "screens/home/home_presenter_wiring.h"
 #include "shell/app_res.h"
 
 using hometest::HomeFixture;
@@ -46,6 +47,11 @@ public:
         Seconds(0.4);
         TapObject(popup->btnOk.get());
         EXPECT_FALSE(popup->IsVisible());
+    }
+    // These tests take the presenter's confirmation path, which answers a piece when the scene has
+    // no equipment detail popup.
+    static void WithoutDetailPopup() {
+        engine::DestroyImmediate(presenter().wiring->popups().equipDetail->gameObject());
     }
     static const DBMArea& Area(int id) {
         static std::optional<DBMArea> area;
@@ -116,7 +122,7 @@ TEST_F(HomeEventsTest, DeletingTheSuspendedRunClearsTheRecordAndTheOffer) {
 }
 
 TEST_F(HomeEventsTest, WeaponTakenOffAndPutOnAgainRefreshesSlotsInventoryCharacterAndSave) {
-    Boot();
+    Boot(WithoutDetailPopup);
     RecordingCharacter* chara = UseRecordingCharacter();
     TapTab(TabPage::Equip);
     const DBTAvatar avatar = AvatarModel::Instance().GetAvatar();
@@ -196,7 +202,7 @@ TEST_F(HomeEventsTest, WeaponWithNoFreeSlotAsksForOneAndReplacesThePickedPiece) 
 }
 
 TEST_F(HomeEventsTest, ModelErrorInAHandlerIsUndoneAndLeavesTheViewAndTheSaveAlone) {
-    Boot();
+    Boot(WithoutDetailPopup);
     TapTab(TabPage::Equip);
     const DBTAvatar avatar = AvatarModel::Instance().GetAvatar();
     const int64_t uid = avatar.weapon1_equip_uid;

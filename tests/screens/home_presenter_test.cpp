@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "home_test_support.h"
+#include "screens/home/home_presenter_wiring.h"
 #include "shell/app_res.h"
 
 using hometest::HomeFixture;
@@ -165,7 +166,7 @@ TEST_F(HomePresenterTest, SettingsStreamSwitchesTheLanguageAndTheSettingsPopupSa
 
 TEST_F(HomePresenterTest, ButtonsWhosePopupIsMissingGiveTheViewBack) {
     PrepareSave(kMorning - 60);
-    Boot();
+    Boot([] { engine::DestroyImmediate(presenter().wiring->popups().avatar->gameObject()); });
     // The avatar popup is not in the scene: the avatar button must not leave the view locked.
     TapTab(TabPage::Equip);
     TapObject(view().btnAvatar.get());

@@ -1,5 +1,7 @@
 #include "screens/home/home_presenter.h"
 
+#include "screens/home/home_presenter_wiring.h"
+
 #include <exception>
 
 #include "datastore/db_model.h"
@@ -80,6 +82,7 @@ void HomePresenter::Start() {
         AppText::Instance().language(static_cast<AppRes::Language>(app.systemSetting().AppLanguage()));
     }
     SetupEvent();
+    if (wiring) wiring->Bind(*this);
 }
 
 void HomePresenter::OnStart() { StartRoutine(WaitForStartup()); }
@@ -243,6 +246,7 @@ void HomePresenter::SetViewLanguage(int language) {
     if (PresentPopup* p = presentPopup.get()) p->OnChangeLanguage(language);
     if (HelpPopup* p = helpPopup.get()) p->OnChangeLanguage(language);
     if (ConfirmPopup* p = confirmPopup.get()) p->OnChangeLanguage(language);
+    if (wiring) wiring->SetViewLanguage(language);
 }
 
 void HomePresenter::PlayerRemoteMove(HomeView::TabPage tabPage) {
@@ -382,9 +386,12 @@ void HomePresenter::StartExplore(const DBMArea& area, AppDef::RunMode runMode, A
     // An undone switch gives the stamina back (saved again), so a run that never started costs
     // nothing.
     const int32_t stamina = area.stamina;
-    SwitchToPlay([stamina] {
+    std::weak_ptr<HomePresenterWiring> handlers = wiring;
+    SwitchToPlay([stamina, handlers] {
         StaminaModel::Instance().RecoverStamina(stamina);
         DBModel::Instance().Save();
+        // The start-buff gems of the run that did not start go back as well.
+        if (auto w = handlers.lock()) w->OnRunNotStarted();
     });
 }
 

@@ -10,6 +10,7 @@
 // back to how they were, nothing is saved and the view is usable again.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@
 #include "shell/scene_presenter.h"
 #include "shell/ui/confirm_popup.h"
 
+class HomePresenterWiring;
+
 class HomePresenter : public ScenePresenter<HomePresenter> {
 public:
     static constexpr const char* SceneName = "Home";
@@ -49,6 +52,10 @@ public:
     engine::Handle<engine::GameObject> m_Player;
     // The x position the character walks to for each tab page, indexed by HomeView::TabPage.
     std::vector<float> m_MovePositions;
+
+    // The popup handler sets (equipment, shop, guild) with the scene's popups; set by the scene,
+    // bound once in Start().
+    std::shared_ptr<HomePresenterWiring> wiring;
 
     bool Box1CanUseShopAd = false;
     bool Box2CanUseShopAd = false;
@@ -99,6 +106,7 @@ public:
     int handlerErrors() const { return m_HandlerErrors; }
 
 private:
+    friend class HomePresenterWiring;
     void SetupEvent();
     void SetupEventHomeView();
     void OnChangeSystemSetting(const SystemSetting& setting);

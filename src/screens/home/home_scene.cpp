@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "screens/home/home_presenter.h"
+#include "screens/home/home_presenter_wiring.h"
 #include "screens/home/home_walker.h"
 #include "shell/app_manager.h"
 #include "shell/camera_manager.h"
@@ -73,6 +75,18 @@ HomePresenter* HomeScene::Build() {
     if (auto* controller = inventory->GetComponent<UIReactionController>())
         controller->m_ReactionController = view->GetComponent<UIReactionController>();
     view->pnlEquipInventory = Require<EquipInventoryPanel>(inventory, InventoryLayout);
+    // The loot box list takes the shop page's display, between the tab bar and the page heading.
+    UIAlphaPanel* shopPage = view->pnlTabPages.empty() ? nullptr : view->pnlTabPages[0].get();
+    if (!shopPage) throw std::runtime_error(std::string(ViewLayout) + ": the layout holds no shop page");
+    engine::GameObject* lootBoxes = engine::Instantiate(LootBoxListLayout, shopPage->transform());
+    if (auto* rect = lootBoxes->GetComponent<engine::ui::RectTransform>()) {
+        rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        rect->SetPivot({0.5f, 0.0f});
+        rect->SetSizeDelta({600.0f, 490.0f});
+        rect->SetAnchoredPosition({0.0f, 140.0f});
+    }
+    if (engine::Transform* display = shopPage->transform()->Find("Display")) display->gameObject()->SetActive(false);
+    view->pnlLootBoxList = Require<LootBoxListPanel>(lootBoxes, LootBoxListLayout);
     // The slot-pick guard stays over the inventory.
     if (GuardPanel* guard = view->pnlUIGuard.get()) guard->transform()->SetAsLastSibling();
 
@@ -92,5 +106,33 @@ HomePresenter* HomeScene::Build() {
     presenter->confirmPopup = Require<ConfirmPopup>(confirm, ConfirmLayout);
     presenter->m_Player = character->gameObject();
     presenter->m_MovePositions.assign(std::begin(MovePositions), std::end(MovePositions));
+
+    // The handlers' popups, over the view and its own popups; the hint balloon last, as it opens
+    // over the others.
+    std::vector<engine::GameObject*> placed;
+    for (const char* layout : HandlerPopupLayouts) placed.push_back(engine::Instantiate(layout, parent));
+    auto take = [&]<class T>(engine::Handle<T>& handle, int index) {
+        handle = Require<T>(placed[index], HandlerPopupLayouts[index]);
+    };
+    HomeWiringPopups popups;
+    take(popups.equipDetail, 0);
+    take(popups.equipPurge, 1);
+    take(popups.equipMerge, 2);
+    take(popups.equipCraftList, 3);
+    take(popups.equipCraft, 4);
+    take(popups.equipCraftMaterial, 5);
+    take(popups.lootBox, 6);
+    take(popups.timeBonus, 7);
+    take(popups.timeBonusAdConfirm, 8);
+    take(popups.stamina, 9);
+    take(popups.startBuff, 10);
+    take(popups.areaDrop, 11);
+    take(popups.privacyPolicy, 12);
+    take(popups.quest, 13);
+    take(popups.questGetReward, 14);
+    take(popups.avatar, 15);
+    take(popups.avatarHair, 16);
+    take(popups.hint, 17);
+    presenter->wiring = std::make_shared<HomePresenterWiring>(std::move(popups));
     return presenter;
 }

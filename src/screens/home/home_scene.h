@@ -14,6 +14,15 @@ public:
     static constexpr const char* LoginBonusLayout = "Layouts/Popups/LoginBonusPopup";
     static constexpr const char* PresentLayout = "Layouts/Popups/PresentPopup";
     static constexpr const char* ConfirmLayout = "Layouts/Popups/ConfirmPopup";
+    static constexpr const char* LootBoxListLayout = "Layouts/Popups/LootBoxListPanel";
+    // The popups of the equipment, shop and guild handlers, by layout.
+    static constexpr const char* HandlerPopupLayouts[] = {
+        "Layouts/Popups/EquipDetailPopup",   "Layouts/Popups/EquipPurgePopup",     "Layouts/Popups/EquipMergePopup",
+        "Layouts/Popups/EquipCraftListPopup", "Layouts/Popups/EquipCraftPopup",    "Layouts/Popups/EquipCraftMaterialPopup",
+        "Layouts/Popups/LootBoxPopup",       "Layouts/Popups/TimeBonusPopup",      "Layouts/Popups/TimeBonusAdConfirmPopup",
+        "Layouts/Popups/StaminaPopup",       "Layouts/Popups/StartBuffPopup",      "Layouts/Popups/AreaDropPopup",
+        "Layouts/Popups/PrivacyPolicyPopup", "Layouts/Popups/QuestPopup",          "Layouts/Popups/QuestGetRewardPopup",
+        "Layouts/Popups/AvatarPopup",        "Layouts/Popups/AvatarHairPopup",     "Layouts/Popups/HintPopup"};
 
     // The x positions the character walks to, by tab page (shop, equipment, guild, skills, settings).
     static constexpr float MovePositions[5] = {-1.6f, 0.0f, 0.9f, 1.6f, -0.8f};

@@ -329,15 +329,30 @@ void HomeView::SetStaminaInfo(const StaminaModel::StaminaInfo& info) {
 
 // ---------------------------------------------------------------- shop, bonus, inventory, skills
 
-void HomeView::SetLootBox(const std::vector<LootBoxInfo>&, int64_t, bool, bool) {
-    // The loot box list is not part of this scene yet: no draw can be offered, so no badge.
-    if (btnShop) btnShop->IsNoticeVisible(false);
+void HomeView::SetLootBox(const std::vector<LootBoxInfo>& lootBoxInfos, int64_t userGem, bool box1IsReadyAd,
+                          bool box2IsReadyAd) {
+    LootBoxListPanel* list = pnlLootBoxList.get();
+    if (list) {
+        engine::Handle<HomeView> self = this;
+        list->SetLootBoxes(lootBoxInfos, userGem, box1IsReadyAd, box2IsReadyAd,
+                           [self](int32_t boxId, int32_t itemId, DBMLootBox::DrawType type) {
+                               if (self && self->onDrawLootBox) self->onDrawLootBox(boxId, itemId, static_cast<int32_t>(type));
+                           });
+    }
+    // The shop badge shows while a free (advertisement) draw is offered.
+    if (btnShop) btnShop->IsNoticeVisible(list && list->ExistUseAd());
 }
 
 bool HomeView::SetLootBoxAdReady() {
     if (IsLocked()) return false;
-    if (btnShop) btnShop->IsNoticeVisible(false);
+    LootBoxListPanel* list = pnlLootBoxList.get();
+    if (list) list->SetReadyAds();
+    if (btnShop) btnShop->IsNoticeVisible(list && list->ExistUseAd());
     return true;
+}
+
+void HomeView::RefreshLootBoxAdTimes() {
+    if (LootBoxListPanel* list = pnlLootBoxList.get()) list->RefreshAdTimes();
 }
 
 void HomeView::SetPurhaseItem(bool, bool) {}
@@ -634,6 +649,7 @@ void HomeView::OnChangeLanguage(int lang) {
     SetText(lblSystemTitle.get(), AppRes::ToText(AppRes::Str::home_system));
     SetSelectedArea(true);
     if (EquipInventoryPanel* inventory = pnlEquipInventory.get()) inventory->OnChangeLanguage(lang);
+    if (LootBoxListPanel* list = pnlLootBoxList.get()) list->OnChangeLanguage(lang);
     if (m_PlayerStatus) SetPlayerStatus(*m_PlayerStatus);
     SetCaption(btnDailyPlay.get(), AppRes::ToTextNoBreak(AppRes::Str::start_daily));
     SetCaption(btnShufflePlay.get(), AppRes::ToTextNoBreak(AppRes::Str::start_shuffle));

@@ -30,6 +30,7 @@
 #include "screens/home/home_tab_button.h"
 #include "screens/home/inventory_panel.h"
 #include "screens/home/user_state_panel.h"
+#include "screens/shop/loot_box_list_panel.h"
 #include "shell/ui/common_panels.h"
 #include "shell/ui/notice_button.h"
 #include "shell/ui/ui_base_view.h"
@@ -57,6 +58,9 @@ public:
     engine::Handle<engine::ui::Text> lblLockFunction;
     // The headings of the shop, skill and settings pages (each may be absent).
     engine::Handle<engine::ui::Text> lblShopTitle, lblSkillTitle, lblSystemTitle;
+
+    // The shop page's loot box list (placed by the scene; may be absent).
+    engine::Handle<LootBoxListPanel> pnlLootBoxList;
 
     engine::Handle<UserStatePanel> pnlCoins, pnlGems, pnlStamina;
     engine::Handle<engine::ui::Image> imgStaminaGauge;
@@ -127,13 +131,13 @@ public:
     // The gauge's fill for a stamina state at `now` (the refill of the next point).
     static float StaminaGaugeFill(const StaminaModel::StaminaInfo& staminaInfo, int64_t now, int32_t secondPerStamina);
 
-    // The loot box list, the purchase panel, the time bonus panel and the skill unlock panel are
-    // not part of this scene yet: their setters keep what the view itself shows (the badges and
-    // the next time bonus) and pass nothing on.
+    // SetLootBox fills the loot box list when the scene placed one. The purchase panel, the time
+    // bonus panel and the skill unlock panel are not part of this scene yet: their setters keep
+    // what the view itself shows (the badges and the next time bonus) and pass nothing on.
     void SetLootBox(const std::vector<LootBoxInfo>& lootBoxInfos, int64_t userGem, bool box1IsReadyAd, bool box2IsReadyAd);
     // False (and nothing done) while the view is locked.
     bool SetLootBoxAdReady();
-    void RefreshLootBoxAdTimes() {}
+    void RefreshLootBoxAdTimes();
     void SetPurhaseItem(bool hasProduct, bool isReady);
     void SetTimeBonusInfo(const std::optional<TimeBonusInfo>& timeBonusInfo, bool isReadyAd);
     bool ExistNextTimeBonus() const { return m_TimeBonus.has_value(); }
