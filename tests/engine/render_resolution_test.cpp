@@ -11,8 +11,10 @@
 
 #include "engine/platform/display.h"
 #include "engine/platform/screen.h"
+#include "render_dummy_window.h"
 
 using namespace engine;
+using rendertest::DummyWindow;
 
 namespace {
 
@@ -35,24 +37,6 @@ struct RecordingDisplay : Display {
         return true;
     }
 };
-
-// A real window on SDL's dummy video driver (no display server needed).
-std::unique_ptr<WindowDisplay> DummyWindow(int w, int h) {
-    const char* old = std::getenv("SDL_VIDEODRIVER");
-    std::string saved = old ? old : "";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::unique_ptr<WindowDisplay> d;
-    try {
-        WindowOptions o;
-        o.windowWidth = w;
-        o.windowHeight = h;
-        o.forceSoftware = true;
-        d = std::make_unique<WindowDisplay>(o);
-    } catch (const std::exception&) {
-    }
-    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
-    return d;
-}
 
 }  // namespace
 

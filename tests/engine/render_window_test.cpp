@@ -12,27 +12,12 @@
 #include "engine/platform/display.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/screen.h"
+#include "render_dummy_window.h"
 
 using namespace engine;
+using rendertest::DummyWindow;
 
 namespace {
-
-std::unique_ptr<WindowDisplay> DummyWindow(int w, int h) {
-    const char* old = std::getenv("SDL_VIDEODRIVER");
-    std::string saved = old ? old : "";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::unique_ptr<WindowDisplay> d;
-    try {
-        WindowOptions o;
-        o.windowWidth = w;
-        o.windowHeight = h;
-        o.forceSoftware = true;
-        d = std::make_unique<WindowDisplay>(o);
-    } catch (const std::exception&) {
-    }
-    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
-    return d;
-}
 
 // A frame of blocks in eight colours, with a band along the right edge and one
 // along the bottom: a window that crops the frame loses those first.

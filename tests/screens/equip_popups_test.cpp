@@ -55,27 +55,9 @@ void ExpectFieldsBound(engine::Component* c, Declare declare, const char* what) 
     }
 }
 
-CraftInfo CraftOf(int32_t equipmentId) {
-    for (const CraftInfo& info : CraftModel::Instance().GetEquipCrafts())
-        if (info.m_equip.equipment_id == equipmentId) return info;
-    throw std::runtime_error("no recipe for " + std::to_string(equipmentId));
-}
-
-struct EquipPopupsTest : EquipFixture {
-    EquipDetailPopup* detail = nullptr;
-    EquipPurgePopup* purge = nullptr;
-    EquipMergePopup* merge = nullptr;
-    EquipCraftListPopup* list = nullptr;
-    EquipCraftPopup* craft = nullptr;
-    EquipCraftMaterialPopup* selector = nullptr;
-
+struct EquipPopupsTest : EquipPopupsFixture {
     void LoadAll() {
-        detail = Load<EquipDetailPopup>("Layouts/Popups/EquipDetailPopup");
-        purge = Load<EquipPurgePopup>("Layouts/Popups/EquipPurgePopup");
-        merge = Load<EquipMergePopup>("Layouts/Popups/EquipMergePopup");
-        list = Load<EquipCraftListPopup>("Layouts/Popups/EquipCraftListPopup");
-        craft = Load<EquipCraftPopup>("Layouts/Popups/EquipCraftPopup");
-        selector = Load<EquipCraftMaterialPopup>("Layouts/Popups/EquipCraftMaterialPopup");
+        LoadEquipPopups();
         ASSERT_TRUE(detail && purge && merge && list && craft && selector);
         Languages(Lang::English);
     }

@@ -1,11 +1,13 @@
 #pragma once
 // Shared set-up of the equipment popup and handler tests: the out-game fixture plus the master
 // tables of enhancement, crafting and quests, a user with coins and gems, an avatar to wear
-// pieces, a fixed clock, and a data folder of its own so that saves can be read back.
+// pieces, a fixed clock, and a data folder of its own so that saves can be read back; and the
+// six equipment popups loaded from their layouts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "datastore/data_platform.h"
@@ -15,6 +17,12 @@
 #include "models/quest_model.h"
 #include "models/user_model.h"
 #include "outgame_test_support.h"
+#include "screens/popups/equip_craft_list_popup.h"
+#include "screens/popups/equip_craft_material_popup.h"
+#include "screens/popups/equip_craft_popup.h"
+#include "screens/popups/equip_detail_popup.h"
+#include "screens/popups/equip_merge_popup.h"
+#include "screens/popups/equip_purge_popup.h"
 #include "shell/time_util.h"
 
 namespace equiptest {
@@ -100,6 +108,34 @@ public:
     static int32_t ItemCount(int32_t itemId) {
         const auto row = ItemModel::Instance().GetItem(itemId);
         return row ? row->count : 0;
+    }
+};
+
+// The recipe that makes `equipmentId`.
+inline CraftInfo CraftOf(int32_t equipmentId) {
+    for (const CraftInfo& info : CraftModel::Instance().GetEquipCrafts())
+        if (info.m_equip.equipment_id == equipmentId) return info;
+    throw std::runtime_error("no recipe for " + std::to_string(equipmentId));
+}
+
+// The fixture with the six equipment popups, each loaded from its layout by LoadEquipPopups
+// (a popup whose layout is missing stays null).
+class EquipPopupsFixture : public EquipFixture {
+public:
+    EquipDetailPopup* detail = nullptr;
+    EquipPurgePopup* purge = nullptr;
+    EquipMergePopup* merge = nullptr;
+    EquipCraftListPopup* list = nullptr;
+    EquipCraftPopup* craft = nullptr;
+    EquipCraftMaterialPopup* selector = nullptr;
+
+    void LoadEquipPopups() {
+        detail = Load<EquipDetailPopup>("Layouts/Popups/EquipDetailPopup");
+        purge = Load<EquipPurgePopup>("Layouts/Popups/EquipPurgePopup");
+        merge = Load<EquipMergePopup>("Layouts/Popups/EquipMergePopup");
+        list = Load<EquipCraftListPopup>("Layouts/Popups/EquipCraftListPopup");
+        craft = Load<EquipCraftPopup>("Layouts/Popups/EquipCraftPopup");
+        selector = Load<EquipCraftMaterialPopup>("Layouts/Popups/EquipCraftMaterialPopup");
     }
 };
 

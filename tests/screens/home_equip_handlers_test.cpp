@@ -78,19 +78,7 @@ Decoded ReadSave() {
     return d;
 }
 
-CraftInfo CraftOf(int32_t equipmentId) {
-    for (const CraftInfo& info : CraftModel::Instance().GetEquipCrafts())
-        if (info.m_equip.equipment_id == equipmentId) return info;
-    throw std::runtime_error("no recipe for " + std::to_string(equipmentId));
-}
-
-struct HandlersTest : EquipFixture {
-    EquipDetailPopup* detail = nullptr;
-    EquipPurgePopup* purge = nullptr;
-    EquipMergePopup* merge = nullptr;
-    EquipCraftListPopup* list = nullptr;
-    EquipCraftPopup* craft = nullptr;
-    EquipCraftMaterialPopup* selector = nullptr;
+struct HandlersTest : EquipPopupsFixture {
     FakeAdBridge ads;
     int saves = 0;
     int refreshes = 0;
@@ -98,13 +86,8 @@ struct HandlersTest : EquipFixture {
     std::unique_ptr<HomeEquipHandlers> handlers;
 
     void SetUp() override {
-        EquipFixture::SetUp();
-        detail = Load<EquipDetailPopup>("Layouts/Popups/EquipDetailPopup");
-        purge = Load<EquipPurgePopup>("Layouts/Popups/EquipPurgePopup");
-        merge = Load<EquipMergePopup>("Layouts/Popups/EquipMergePopup");
-        list = Load<EquipCraftListPopup>("Layouts/Popups/EquipCraftListPopup");
-        craft = Load<EquipCraftPopup>("Layouts/Popups/EquipCraftPopup");
-        selector = Load<EquipCraftMaterialPopup>("Layouts/Popups/EquipCraftMaterialPopup");
+        EquipPopupsFixture::SetUp();
+        LoadEquipPopups();
         AdModel::Instance().SetBridge(&ads);
         HomeEquipContext ctx;
         ctx.detailPopup = detail;
@@ -128,7 +111,7 @@ struct HandlersTest : EquipFixture {
     void TearDown() override {
         handlers.reset();
         AdModel::Instance().SetBridge(nullptr);
-        EquipFixture::TearDown();
+        EquipPopupsFixture::TearDown();
     }
     void OpenDetail(const DBTEquipment& e) {
         detail->ShowEquip(home, e, nullptr);

@@ -2,7 +2,8 @@
 // Shared set-up of the out-game popup and panel tests: the UI test driver with tweens running, a
 // locked-able "Home" view to open popups over, the real language files, the game's master tables
 // read from their JSON sources (so icons and texts are the game's own), and helpers to check that
-// every text of a widget fits and to draw the screen into a PNG.
+// every text of a widget fits, that a layout binds a component's fields, and to draw the screen
+// into a PNG.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "datastore/db_model.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/template.h"
 #include "engine/platform/display.h"
 #include "engine/resources/resource_store.h"
@@ -69,6 +71,41 @@ inline std::string ShotsDir() {
     return dir.string();
 }
 
+// A stretched, shown "Home" view on the driver's canvas for popups to open over.
+inline UIBaseView* MakeHomeView(uidriver::UITestDriver& ui) {
+    engine::GameObject* h = engine::GameObject::Create("Home", ui.canvas->transform());
+    auto* rt = h->AddComponent<engine::ui::RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    h->AddComponent<UIReactionController>();
+    UIBaseView* home = h->AddComponent<UIBaseView>();
+    home->Show();
+    return home;
+}
+
+// Every component or object reference a component declares (not the base's "m_" ones) points
+// at the object named after it (a layout group sits on its scroll view's "Content"); fields in
+// `optional` may be left empty.
+template <class T>
+void ExpectLayoutFieldsNamed(T* c, const std::vector<std::string>& optional = {}) {
+    ASSERT_NE(c, nullptr);
+    engine::FieldList list;
+    T::DeclareFields(list);
+    for (const engine::FieldInfo& f : list.fields()) {
+        if ((f.kind != engine::FieldKind::ComponentRef && f.kind != engine::FieldKind::ObjectRef) ||
+            f.name.rfind("m_", 0) == 0)
+            continue;
+        const std::vector<engine::Object*> refs = f.getRefs(*c);
+        if (refs.empty() && std::find(optional.begin(), optional.end(), f.name) != optional.end()) continue;
+        ASSERT_EQ(refs.size(), 1u) << f.name << " is not set";
+        std::string name;
+        if (auto* comp = dynamic_cast<engine::Component*>(refs[0])) name = comp->gameObject()->name();
+        else if (auto* obj = dynamic_cast<engine::GameObject*>(refs[0])) name = obj->name();
+        else ADD_FAILURE() << f.name << " points at neither a component nor an object";
+        EXPECT_EQ(name, f.name == "vlayoutGroup" ? std::string("Content") : f.name);
+    }
+}
+
 class OutgameFixture : public ::testing::Test {
 public:
     uidriver::UITestDriver ui;
@@ -85,13 +122,7 @@ public:
         });
         ImportMasterSources();
         ui.MakeCanvas();
-        engine::GameObject* h = engine::GameObject::Create("Home", ui.canvas->transform());
-        auto* rt = h->AddComponent<engine::ui::RectTransform>();
-        rt->SetAnchors({0, 0}, {1, 1});
-        rt->SetSizeDelta({0, 0});
-        h->AddComponent<UIReactionController>();
-        home = h->AddComponent<UIBaseView>();
-        home->Show();
+        home = MakeHomeView(ui);
         ui.Seconds(0.3);
     }
     void TearDown() override {

@@ -21,6 +21,7 @@
 #include "shell/ui/ui_base_view.h"
 #include "shell/ui/ui_sound.h"
 #include "shell/ui_test_driver.h"
+#include "outgame_test_support.h"
 
 using uidriver::UITestDriver;
 using Lang = AppRes::Language;
@@ -50,13 +51,7 @@ struct PopupsTest : ::testing::Test {
         AppText::SetDeviceLanguageTag([] { return std::string("en"); });
         UISound::SetPlayer([](int) {});
         ui.MakeCanvas();
-        engine::GameObject* h = engine::GameObject::Create("Home", ui.canvas->transform());
-        auto* rt = h->AddComponent<engine::ui::RectTransform>();
-        rt->SetAnchors({0, 0}, {1, 1});
-        rt->SetSizeDelta({0, 0});
-        h->AddComponent<UIReactionController>();
-        home = h->AddComponent<UIBaseView>();
-        home->Show();
+        home = outgame::MakeHomeView(ui);
         ui.Seconds(0.3);
     }
     void TearDown() override {

@@ -54,25 +54,6 @@ engine::Color ColorOf(int32_t rarity) {
     return {c.r, c.g, c.b, c.a};
 }
 
-// Every reference field a component declares (not the base's "m_" ones) points at the object
-// named after it (a layout group sits on its scroll view's "Content"); fields in `optional` may
-// be left empty.
-template <class T>
-void ExpectFieldsNamed(T* c, const std::vector<std::string>& optional = {}) {
-    ASSERT_NE(c, nullptr);
-    engine::FieldList list;
-    T::DeclareFields(list);
-    for (const engine::FieldInfo& f : list.fields()) {
-        if (f.kind != engine::FieldKind::ComponentRef || f.name.rfind("m_", 0) == 0) continue;
-        const std::vector<engine::Object*> refs = f.getRefs(*c);
-        if (refs.empty() && std::find(optional.begin(), optional.end(), f.name) != optional.end()) continue;
-        ASSERT_EQ(refs.size(), 1u) << f.name << " is not set";
-        auto* target = dynamic_cast<engine::Component*>(refs[0]);
-        ASSERT_NE(target, nullptr) << f.name;
-        EXPECT_EQ(target->gameObject()->name(), f.name == "vlayoutGroup" ? std::string("Content") : f.name);
-    }
-}
-
 // A reward panel built by code: background, icon, badge, count and (badge panels) the extra mark.
 template <class T>
 T* MakeRewardPanel(engine::Transform* parent, const std::string& name) {
@@ -101,12 +82,12 @@ struct RewardPopupsTest : OutgameFixture {};
 TEST_F(RewardPopupsTest, LayoutsBindEveryFieldToTheObjectOfItsName) {
     auto* login = Load<LoginBonusPopup>(kLoginBonus);
     auto* present = Load<PresentPopup>(kPresent);
-    ExpectFieldsNamed(login);
-    ExpectFieldsNamed(present);
-    ExpectFieldsNamed(login->pnlBonusDetailBase.get(), {"todayEffect"});
-    ExpectFieldsNamed(login->pnlBonusDetailBase->pnlRewardBase.get());
-    ExpectFieldsNamed(present->pnlPresentDetailBase.get());
-    ExpectFieldsNamed(present->pnlPresentDetailBase->pnlRewardBase.get());
+    ExpectLayoutFieldsNamed(login);
+    ExpectLayoutFieldsNamed(present);
+    ExpectLayoutFieldsNamed(login->pnlBonusDetailBase.get(), {"todayEffect"});
+    ExpectLayoutFieldsNamed(login->pnlBonusDetailBase->pnlRewardBase.get());
+    ExpectLayoutFieldsNamed(present->pnlPresentDetailBase.get());
+    ExpectLayoutFieldsNamed(present->pnlPresentDetailBase->pnlRewardBase.get());
     for (UIBasePopup* p : std::initializer_list<UIBasePopup*>{login, present}) {
         EXPECT_FALSE(p->gameObject()->activeSelf()) << "hidden until opened";
         EXPECT_NE(p->canvasGroup(), nullptr);

@@ -46,25 +46,6 @@ std::string Describe(const SystemSetting& s) {
            std::to_string(s.language);
 }
 
-template <class T>
-void ExpectFieldsNamed(T* c, const std::vector<std::string>& optional = {}) {
-    ASSERT_NE(c, nullptr);
-    engine::FieldList list;
-    T::DeclareFields(list);
-    for (const engine::FieldInfo& f : list.fields()) {
-        if ((f.kind != engine::FieldKind::ComponentRef && f.kind != engine::FieldKind::ObjectRef) ||
-            f.name.rfind("m_", 0) == 0)
-            continue;
-        const std::vector<engine::Object*> refs = f.getRefs(*c);
-        if (refs.empty() && std::find(optional.begin(), optional.end(), f.name) != optional.end()) continue;
-        ASSERT_EQ(refs.size(), 1u) << f.name << " is not set";
-        std::string name;
-        if (auto* comp = dynamic_cast<engine::Component*>(refs[0])) name = comp->gameObject()->name();
-        if (auto* obj = dynamic_cast<engine::GameObject*>(refs[0])) name = obj->name();
-        EXPECT_EQ(name, f.name);
-    }
-}
-
 std::string Resource(const std::string& path) {
     auto text = engine::ResourceStore::Shared().LoadText(path);
     return text ? *text : std::string();
@@ -109,9 +90,9 @@ struct SettingsHelpTest : OutgameFixture {
 TEST_F(SettingsHelpTest, LayoutsBindEveryFieldToTheObjectOfItsName) {
     auto* config = Load<ConfigPopup>(kConfig);
     auto* help = Load<HelpPopup>(kHelp);
-    ExpectFieldsNamed(config);
-    ExpectFieldsNamed(help);
-    ExpectFieldsNamed(help->pnlSkillHelpBase.get());
+    ExpectLayoutFieldsNamed(config);
+    ExpectLayoutFieldsNamed(help);
+    ExpectLayoutFieldsNamed(help->pnlSkillHelpBase.get());
     for (UIBasePopup* p : std::initializer_list<UIBasePopup*>{config, help}) {
         EXPECT_FALSE(p->gameObject()->activeSelf());
         EXPECT_NE(p->canvasGroup(), nullptr);

@@ -168,6 +168,25 @@ inline __attribute__((always_inline)) void Shade2(uint32_t* d, Texel s, Texel k,
         _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(r, r));
     }
 }
+
+// The column mix of two row-mixed pixels (RowMix: upper source row in the low half, lower
+// in the high half): pixel 0 from h0, pixel 1 from h1, each by its own (256 - wy, wy) lanes.
+inline __attribute__((always_inline)) Texel ColumnMix(Texel h0, Texel h1, Texel wHi, Texel wLo) {
+    const Texel up = _mm_unpacklo_epi64(h0, h1), down = _mm_unpackhi_epi64(h0, h1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wHi), _mm_mullo_epi16(down, wLo)), 8);
+}
+
+// Writes two filtered pixels: when every texel they were mixed from is opaque (`opaque`) the
+// tinted mix is stored as it is, else it is blended by Shade2.
+template <BlendMode M>
+inline __attribute__((always_inline)) void PutPair(uint32_t* d, Texel m, Texel k, bool white, bool opaque) {
+    if (opaque) {
+        if (!white) m = Mul8V(m, k);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(m, m));
+        return;
+    }
+    Shade2<M>(d, m, k, white);
+}
 #else
 using Texel = uint32_t;
 
@@ -343,12 +362,8 @@ void Span(const SpanArgs& s) {
                         _mm_add_epi16(_mm_mullo_epi16(_mm_loadu_si128(up + k), wyHi), _mm_mullo_epi16(_mm_loadu_si128(down + k), wyLo)), 8);
                     const __m128i ma = _mm_and_si128(m, alphaLanes);
                     if (skipClear && _mm_movemask_epi8(_mm_cmpeq_epi16(ma, _mm_setzero_si128())) == 0xFFFF) continue;
-                    if (opaqueCopy && _mm_movemask_epi8(_mm_cmpeq_epi16(ma, allOpaque)) == 0xFFFF) {
-                        if (!white) m = Mul8V(m, tint2);
-                        _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
-                        continue;
-                    }
-                    Shade2<M>(px, m, tint2, white);
+                    PutPair<M>(px, m, tint2, white,
+                               opaqueCopy && _mm_movemask_epi8(_mm_cmpeq_epi16(ma, allOpaque)) == 0xFFFF);
                 }
                 // Shrinking quads use each source row about once: straight from the texels.
                 const __m128i* wts = cc->weights.data();
@@ -367,15 +382,9 @@ void Span(const SpanArgs& s) {
                         const __m128i wHi = _mm_unpacklo_epi64(wv, wv), wLo = _mm_unpackhi_epi64(wv, wv);
                         return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ac, wHi), _mm_mullo_epi16(bd, wLo)), 8);
                     };
-                    Texel h0 = mix(a0, b0, cc0, d0, wts[i]), h1 = mix(a1, b1, cc1, d1, wts[i + 1]);
-                    Texel up2 = _mm_unpacklo_epi64(h0, h1), down2 = _mm_unpackhi_epi64(h0, h1);
-                    Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up2, wyHi), _mm_mullo_epi16(down2, wyLo)), 8);
-                    if (opaqueCopy && ((a0 & b0 & cc0 & d0 & a1 & b1 & cc1 & d1) >> 24) == 255) {
-                        if (!white) m = Mul8V(m, tint2);
-                        _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
-                        continue;
-                    }
-                    Shade2<M>(px, m, tint2, white);
+                    const Texel m = ColumnMix(mix(a0, b0, cc0, d0, wts[i]), mix(a1, b1, cc1, d1, wts[i + 1]), wyHi, wyLo);
+                    PutPair<M>(px, m, tint2, white,
+                               opaqueCopy && ((a0 & b0 & cc0 & d0 & a1 & b1 & cc1 & d1) >> 24) == 255);
                 }
                 fx += i * du;
             }
@@ -388,15 +397,8 @@ void Span(const SpanArgs& s) {
                 uint32_t a0 = row0[p0], b0 = row0[q0], c0 = row1[p0], d0 = row1[q0];
                 uint32_t a1 = row0[p1], b1 = row0[q1], c1 = row1[p1], d1 = row1[q1];
                 if (skipClear && ((a0 | b0 | c0 | d0 | a1 | b1 | c1 | d1) >> 24) == 0) continue;
-                Texel h0 = RowMix(a0, b0, c0, d0, w0), h1 = RowMix(a1, b1, c1, d1, w1);
-                Texel up = _mm_unpacklo_epi64(h0, h1), down = _mm_unpackhi_epi64(h0, h1);
-                Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wyHi), _mm_mullo_epi16(down, wyLo)), 8);
-                if (opaqueCopy && ((a0 & b0 & c0 & d0 & a1 & b1 & c1 & d1) >> 24) == 255) {
-                    if (!white) m = Mul8V(m, tint2);
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
-                    continue;
-                }
-                Shade2<M>(px, m, tint2, white);
+                const Texel m = ColumnMix(RowMix(a0, b0, c0, d0, w0), RowMix(a1, b1, c1, d1, w1), wyHi, wyLo);
+                PutPair<M>(px, m, tint2, white, opaqueCopy && ((a0 & b0 & c0 & d0 & a1 & b1 & c1 & d1) >> 24) == 255);
             }
 #endif
             for (; i < s.count; ++i, ++px, fx += du) {
@@ -437,17 +439,10 @@ void Span(const SpanArgs& s) {
             fetch(u, v, a0, b0, c0, d0, wx0, wy0);
             fetch(u + du, v + dv, a1, b1, c1, d1, wx1, wy1);
             if (skipClear && ((a0 | b0 | c0 | d0 | a1 | b1 | c1 | d1) >> 24) == 0) continue;
-            Texel h0 = RowMix(a0, b0, c0, d0, wx0), h1 = RowMix(a1, b1, c1, d1, wx1);
-            Texel up = _mm_unpacklo_epi64(h0, h1), down = _mm_unpackhi_epi64(h0, h1);
-            Texel wHi = _mm_unpacklo_epi64(Splat(256 - wy0), Splat(256 - wy1));
-            Texel wLo = _mm_unpacklo_epi64(Splat(wy0), Splat(wy1));
-            Texel m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(up, wHi), _mm_mullo_epi16(down, wLo)), 8);
-            if (opaqueCopy && ((a0 & b0 & c0 & d0 & a1 & b1 & c1 & d1) >> 24) == 255) {
-                if (!white) m = Mul8V(m, tint2);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(m, m));
-                continue;
-            }
-            Shade2<M>(px, m, tint2, white);
+            const Texel wHi = _mm_unpacklo_epi64(Splat(256 - wy0), Splat(256 - wy1));
+            const Texel wLo = _mm_unpacklo_epi64(Splat(wy0), Splat(wy1));
+            const Texel m = ColumnMix(RowMix(a0, b0, c0, d0, wx0), RowMix(a1, b1, c1, d1, wx1), wHi, wLo);
+            PutPair<M>(px, m, tint2, white, opaqueCopy && ((a0 & b0 & c0 & d0 & a1 & b1 & c1 & d1) >> 24) == 255);
         }
     }
 #endif

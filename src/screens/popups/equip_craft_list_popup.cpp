@@ -1,7 +1,7 @@
 #include "screens/popups/equip_craft_list_popup.h"
 
 #include "engine/core/game_object.h"
-#include "engine/tween/tween_manager.h"
+#include "screens/popups/equip_result_reveal.h"
 #include "screens/popups/popup_looks.h"
 #include "screens/popups/template_rows.h"
 #include "shell/app_res.h"
@@ -131,34 +131,16 @@ void EquipCraftListPopup::SetCraftedEquipment(const DBTEquipment& equipment, con
         p->SetIconInfo(ResManager::Instance().GetEqupIcon(master.icon_key.value_or("")), equipment.rarity);
         if (engine::ui::Image* img = p->icon(); img && img->sprite()) img->SetNativeSize();
     }
-    UIAlphaPanel* result = pnlResult.get();
-    if (result) result->IsVisible(true);
-    AppRes::Play(AppRes::Sound::EquipMerge);
-    if (result) result->alpha(0.0f);
-
     engine::Handle<EquipCraftListPopup> self = this;
-    engine::Handle<UIAlphaPanel> panel = result;
-    m_SeqResult.Kill(false);
-    engine::TweenManager& tm = engine::TweenManager::Instance();
-    m_SeqResult = tm.NewSequence();
-    if (result)
-        m_SeqResult.Append(tm.To<float>([panel] { return panel ? panel->alpha() : 1.0f; },
-                                        [panel](float v) {
-                                            if (panel) panel->alpha(v);
-                                        },
-                                        1.0f, TimeFade)
-                               .SetEase(engine::Ease::InExpo));
-    else
-        m_SeqResult.AppendInterval(TimeFade);
-    m_SeqResult.AppendInterval(TimeCraftedShow)
-        .AppendCallback([self, done = std::move(done)] {
-            if (self) {
-                if (UIAlphaPanel* r = self->pnlResult.get()) r->IsVisible(false);
-                self->Unlock();
-            }
-            if (done) done();
-        })
-        .SetLink([self] { return static_cast<bool>(self); });
+    equip_result_reveal::Play(m_SeqResult, pnlResult.get(), TimeFade, TimeCraftedShow,
+                              [self] { return static_cast<bool>(self); },
+                              [self, done = std::move(done)] {
+                                  if (self) {
+                                      if (UIAlphaPanel* r = self->pnlResult.get()) r->IsVisible(false);
+                                      self->Unlock();
+                                  }
+                                  if (done) done();
+                              });
 }
 
 void EquipCraftListPopup::OnChangeLanguage(int lang) {

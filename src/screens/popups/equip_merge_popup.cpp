@@ -1,7 +1,7 @@
 #include "screens/popups/equip_merge_popup.h"
 
-#include "engine/tween/tween_manager.h"
 #include "models/equipment_model.h"
+#include "screens/popups/equip_result_reveal.h"
 #include "screens/popups/popup_looks.h"
 #include "screens/popups/template_rows.h"
 #include "shell/app_res.h"
@@ -138,37 +138,19 @@ void EquipMergePopup::CheckMergeable() {
 void EquipMergePopup::SetMergedEquipment(const DBTEquipment& equipment, const std::vector<DBTEquipment>& equipments,
                                          std::function<void()> onComplete) {
     ShowPick(pnlMerged.get(), equipment);
-    UIAlphaPanel* result = pnlResult.get();
-    if (result) result->IsVisible(true);
-    AppRes::Play(AppRes::Sound::EquipMerge);
-    if (result) result->alpha(0.0f);
-
     engine::Handle<EquipMergePopup> self = this;
-    engine::Handle<UIAlphaPanel> panel = result;
-    m_SeqResult.Kill(false);
-    engine::TweenManager& tm = engine::TweenManager::Instance();
-    m_SeqResult = tm.NewSequence();
-    if (result)
-        m_SeqResult.Append(tm.To<float>([panel] { return panel ? panel->alpha() : 1.0f; },
-                                        [panel](float v) {
-                                            if (panel) panel->alpha(v);
-                                        },
-                                        1.0f, TimeFade)
-                               .SetEase(engine::Ease::InExpo));
-    else
-        m_SeqResult.AppendInterval(TimeFade);
-    m_SeqResult.AppendInterval(TimeMergedShow)
-        .AppendCallback([self, equipments, onComplete = std::move(onComplete)] {
-            if (onComplete) onComplete();
-            if (!self) return;
-            if (UIAlphaPanel* r = self->pnlResult.get()) r->IsVisible(false);
-            if (UIBurstEffect* e = self->starEffect.get()) e->Stop();
-            self->SetMergeEquips(equipments);
-            self->ClearPicks();
-            self->doneAction = MergeAction::Decide;
-            self->Unlock();
-        })
-        .SetLink([self] { return static_cast<bool>(self); });
+    equip_result_reveal::Play(m_SeqResult, pnlResult.get(), TimeFade, TimeMergedShow,
+                              [self] { return static_cast<bool>(self); },
+                              [self, equipments, onComplete = std::move(onComplete)] {
+                                  if (onComplete) onComplete();
+                                  if (!self) return;
+                                  if (UIAlphaPanel* r = self->pnlResult.get()) r->IsVisible(false);
+                                  if (UIBurstEffect* e = self->starEffect.get()) e->Stop();
+                                  self->SetMergeEquips(equipments);
+                                  self->ClearPicks();
+                                  self->doneAction = MergeAction::Decide;
+                                  self->Unlock();
+                              });
 }
 
 void EquipMergePopup::MergeFailed(const std::vector<DBTEquipment>& equipments) {
