@@ -59,11 +59,7 @@ public:
         AppModel::SetDataDirectory(dataDir.string());
         AppModel::SetKeyOverrides(kKey, std::nullopt);
         OutgameFixture::SetUp();
-        auto source = [](const char* table) {
-            auto t = engine::ResourceStore::Shared().LoadText(std::string("Database/master_src/") + table);
-            if (!t) throw std::runtime_error(std::string("no master source ") + table);
-            return *t;
-        };
+        auto source = outgame::MasterSource;
         DBModel& d = DBModel::Instance();
         d.dbMEquipCostCache().ImportText(source("dbm_equip_cost"));
         d.dbMEnchantCache().ImportText(source("dbm_enchant"));

@@ -105,7 +105,7 @@ struct HomeShopHandlersTest : OutgameFixture {
         engine::StoredSettings::Shared().SetString(DesktopPublisher::AdSecondsKey, "1");
 
         DBModel& d = DBModel::Instance();
-        auto source = [](const char* t) { return *engine::ResourceStore::Shared().LoadText(std::string("Database/master_src/") + t); };
+        auto source = outgame::MasterSource;
         d.dbMLootBoxCache().ImportText(source("dbm_lootbox"));
         d.dbMLootBoxDetailCache().ImportText(source("dbm_lootbox_detail"));
         d.dbMTimeBonusCache().ImportText(source("dbm_time_bonus"));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,16 @@ inline void ResetModels() {
     DBModel::ResetInstanceForTests();
 }
 
+// The JSON source of a master table (throws when the game has none of that name).
+inline std::string MasterSource(const char* table) {
+    auto text = engine::ResourceStore::Shared().LoadText(std::string("Database/master_src/") + table);
+    if (!text) throw std::runtime_error(std::string("no master source ") + table);
+    return *text;
+}
+
 // Imports the named master tables from their JSON sources.
 inline void ImportMasterSources() {
-    auto source = [](const char* table) {
-        auto text = engine::ResourceStore::Shared().LoadText(std::string("Database/master_src/") + table);
-        if (!text) throw std::runtime_error(std::string("no master source ") + table);
-        return *text;
-    };
+    auto source = MasterSource;
     DBModel& d = DBModel::Instance();
     d.dbMItemCache().ImportText(source("dbm_item"));
     d.dbMEquipmentCache().ImportText(source("dbm_equipment"));
