@@ -77,7 +77,7 @@ TEST(HomeFlow, TitleTouchReachesHomeGrantsTheDayOnceAndAWeaponGoesOffAndOnAgain)
                                          "--tap", Tap(590, 128, 340),    // the login bonus's close
                                          "--tap", Tap(212, 1076, 380),   // the equipment tab
                                          "--tap", Tap(62, 163, 420),     // the first weapon slot
-                                         "--tap", Tap(440, 620, 460)});  // OK
+                                         "--tap", Tap(225, 1004, 460)});  // the detail popup's Unequip
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(Count(first.output, "home: first start of the day"), 1) << first.output;
     EXPECT_NE(first.output.find("home: tab 2"), std::string::npos);  // the home screen started on the guild
@@ -95,7 +95,7 @@ TEST(HomeFlow, TitleTouchReachesHomeGrantsTheDayOnceAndAWeaponGoesOffAndOnAgain)
     const RunResult second = RunBlockrun({"--headless", "--data-dir", dir.path(), "--scene", "Home", "--frames", "320",
                                           "--tap", Tap(212, 1076, 40),    // the equipment tab
                                           "--tap", Tap(320, 763, 80),     // the first piece of the inventory
-                                          "--tap", Tap(440, 620, 110),    // OK
+                                          "--tap", Tap(320, 1004, 110),   // the detail popup's Equip
                                           "--tap", Tap(118, 1076, 150),   // shop
                                           "--tap", Tap(428, 1076, 190),   // skills
                                           "--tap", Tap(522, 1076, 230),   // settings

@@ -165,6 +165,9 @@ TEST_F(HomeWiringTest, QuestButtonOpensTheQuestListOverTheHomeView) {
 TEST_F(HomeWiringTest, AreaDropButtonShowsTheSelectedAreasDrops) {
     Boot();
     ASSERT_EQ(view().selectedPage(), TabPage::Guild);
+    // The button is usable once the area was cleared; a first-run player has cleared none.
+    ASSERT_TRUE(view().btnAreaDrop->gameObject()->activeInHierarchy());
+    view().btnAreaDrop->IsInteractable(true);
     TapObject(view().btnAreaDrop.get());
     AreaDropPopup* drops = popups().areaDrop.get();
     EXPECT_TRUE(Shown(drops));
