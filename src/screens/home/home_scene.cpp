@@ -12,7 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "screens/home/home_presenter.h"
-#include "screens/home/home_walker.h"
+#include "screens/home/home_character.h"
 #include "shell/app_manager.h"
 #include "shell/camera_manager.h"
 #include "shell/follower_camera_2d.h"
