@@ -93,9 +93,8 @@ TEST_F(HomeCharacterTest, ARunStartStopsThePlayerWhereItStands) {
     presenter().StartExplore(*area, AppDef::RunMode::Daily, AppDef::AdBuff::None);
     EXPECT_TRUE(chara->IsPause());
     EXPECT_TRUE(p->IsPause);
-    const float x = p->transform()->position().x;
-    Frames(5);
-    if (chara->IsPause()) EXPECT_NEAR(p->transform()->position().x, x, 1e-4f) << "a paused player does not slide on";
+    // A paused player takes no steps: its walking speed must not carry it on across the floor.
+    EXPECT_NEAR(p->charaPhysics()->physRigid2D()->velocity().x, 0.0f, 1e-6f);
     // The play scene cannot be switched to here, so the start is undone and the walk goes on.
     for (int i = 0; i < 600 && SceneLoader::Instance()->IsLoading(); ++i) Frames();
     EXPECT_FALSE(chara->IsPause());
