@@ -318,3 +318,41 @@ TEST_F(CoreTemplate, LoadedTemplatesAreCached) {
     Template::ClearCache();
     EXPECT_NE(Template::Load("Prefabs/Enemy"), a);
 }
+
+TEST_F(CoreTemplate, AnObjectMadeFromAnotherTemplateKeepsItsTreeAndTakesTheOverrides) {
+    files["Prefabs/Squad"] = R"({"name": "Squad", "children": [
+      {"template": "Prefabs/Enemy", "name": "Leader", "position": [5, 6],
+       "components": [{"type": "FastMover", "buddy": "Leader", "target": "Leader/Body/Arm"}],
+       "children": [{"name": "Badge"}]},
+      {"template": "Prefabs/Enemy"}]})";
+    GameObject* squad = Instantiate("Prefabs/Squad");
+    Transform* leader = squad->transform()->Find("Leader");
+    ASSERT_NE(leader, nullptr);
+    // The enemy's own tree, layer, tag and scale; the position given here.
+    EXPECT_EQ(leader->gameObject()->tag(), "Enemy");
+    EXPECT_EQ(leader->localPosition().x, 5);
+    EXPECT_EQ(leader->localScale().y, 3);
+    auto* mover = leader->gameObject()->GetComponent<Mover>();
+    ASSERT_NE(mover, nullptr);
+    // Its references resolve inside it, the outer ones from the outer root (into the nested tree too).
+    EXPECT_EQ(mover->target.get(), leader->Find("Body/Arm")->gameObject());
+    auto* fast = leader->gameObject()->GetComponent<FastMover>();
+    ASSERT_NE(fast, nullptr);
+    EXPECT_EQ(fast->buddy.get(), static_cast<Mover*>(mover));
+    EXPECT_EQ(fast->target.get(), leader->Find("Body/Arm")->gameObject());
+    EXPECT_NE(leader->Find("Badge"), nullptr);
+    // Without overrides the copy keeps the enemy's own name and place.
+    Transform* plain = squad->transform()->Find("Enemy");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->localPosition().x, 1);
+
+    files["Prefabs/Loop"] = R"({"children": [{"template": "Prefabs/Loop"}]})";
+    EXPECT_THROW(Template::Load("Prefabs/Loop"), TemplateError);
+    files["Prefabs/BadNested"] = R"({"children": [{"template": "Prefabs/Absent"}]})";
+    try {
+        Template::Load("Prefabs/BadNested");
+        ADD_FAILURE() << "no error";
+    } catch (const TemplateError& e) {
+        EXPECT_NE(std::string(e.what()).find("Prefabs/BadNested: children[0].template: "), std::string::npos) << e.what();
+    }
+}

@@ -153,12 +153,9 @@ TEST_F(CombatPlayer, StompFromAboveHitsAndBounces) {
 TEST_F(CombatPlayer, WalkingIntoAnEnemyHurtsOncePerWindow) {
     SpawnFighter(0, 0);
     UntilGrounded();
-    GameObject* look = GameObject::Create("Avatar", player->transform());
-    look->SetActive(false);
-    SkinnedMeshRenderer* renderer = look->AddComponent<SkinnedMeshRenderer>();
-    AvatarMaterial* avatar = look->AddComponent<AvatarMaterial>();
-    avatar->SetTargetRenderer(renderer);
-    look->SetActive(true);
+    // The avatar of the template's body blinks.
+    AvatarMaterial* avatar = player->GetComponentInChildren<AvatarMaterial>(true);
+    ASSERT_NE(avatar, nullptr);
     Enemy a = MakeEnemy(pos().x + 0.8f, 0, 100, 12);
     Enemy b = MakeEnemy(pos().x + 1.6f, 0, 100, 12);
     int touched = -1;

@@ -1,6 +1,7 @@
 // The dressing seam: the player forwards the avatar calls to whatever avatar renderer sits on
 // the character, and mounts weapons by template name.
 #include "play_arena.h"
+#include "play/avatar_material.h"
 
 namespace play_test {
 namespace {
@@ -38,8 +39,27 @@ public:
     void colorEye(const DataColor& c) override { eye = c; }
 };
 
+// The template's body carries the avatar renderer; these cases take it off first.
+void TakeOffBody(PlayerAction* player) {
+    engine::Transform* body = player->transform()->Find("Model/Avatar");
+    ASSERT_NE(body, nullptr);
+    DestroyImmediate(body->gameObject());
+}
+
+TEST_F(Arena, TheTemplatesBodyIsTheAvatar) {
+    Spawn(0, 0.02f);
+    engine::Transform* body = player->transform()->Find("Model/Avatar");
+    ASSERT_NE(body, nullptr);
+    auto* material = body->gameObject()->GetComponent<AvatarMaterial>();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(player->charaAvatar(), static_cast<IAvatarMaterial*>(material));
+    static_cast<IAvatarMaterial*>(player)->colorHair(DataColor{0.5f, 0.25f, 1, 1});
+    EXPECT_EQ(material->colorHair(), (DataColor{0.5f, 0.25f, 1, 1}));
+}
+
 TEST_F(Arena, WithoutAnAvatarRendererTheDressingCallsAreHarmless) {
     Spawn(0, 0.02f);
+    TakeOffBody(player);
     EXPECT_EQ(player->charaAvatar(), nullptr);
     EXPECT_EQ(player->BodyLoadFromAsset("x"), nullptr);
     player->colorHair(DataColor{1, 0, 0, 1});
@@ -49,6 +69,7 @@ TEST_F(Arena, WithoutAnAvatarRendererTheDressingCallsAreHarmless) {
 
 TEST_F(Arena, DressingIsForwardedToTheAvatarRendererOnTheCharacter) {
     Spawn(0, 0.02f);
+    TakeOffBody(player);
     IPlayerAction* dressing = player;
     EXPECT_EQ(dressing->charaAvatar(), nullptr);
     // The renderer may come later (the avatar side adds it to the model): it is found then.

@@ -99,11 +99,11 @@ TEST_F(HomePresenterTest, SuspendedRunIsOfferedAndTimeRunsAgain) {
 TEST_F(HomePresenterTest, CharacterWalksToEachTabsPlace) {
     PrepareSave(kMorning - 60);
     Boot();
-    // The scene's own figure walks to the guild's place at the start and stops facing right.
-    auto* walker = presenter().m_Player->GetComponent<HomeWalker>();
+    // The scene's player walks to the guild's place at the start and stops facing right.
+    auto* walker = presenter().m_Player->GetComponent<PlayerAction>();
     ASSERT_NE(walker, nullptr);
     Seconds(2);
-    EXPECT_FLOAT_EQ(walker->transform()->position().x, HomeScene::MovePositions[2]);
+    EXPECT_NEAR(walker->transform()->position().x, HomeScene::MovePositions[2], PlayerAction::NearTarget);
     EXPECT_TRUE(walker->IsFacingRight());
 
     RecordingCharacter* chara = UseRecordingCharacter();

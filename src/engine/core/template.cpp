@@ -72,18 +72,24 @@ std::string JsonName(const json& obj) {
     return (it != obj.end() && it->is_string()) ? it->get<std::string>() : std::string("GameObject");
 }
 
-// Walks `parts` down the "children" of a JSON object.
+// The root of the template an object names with "template", or null (none, or it cannot be loaded).
+const json* NestedRoot(const json& obj);
+
+// Walks `parts` down the "children" of a JSON object (and of the template it is made from).
 bool JsonPathExists(const json& obj, const std::vector<std::string>& parts, std::size_t from) {
     const json* cur = &obj;
     for (std::size_t i = from; i < parts.size(); ++i) {
-        auto ch = cur->find("children");
-        if (ch == cur->end() || !ch->is_array()) return false;
         const json* next = nullptr;
-        for (const auto& c : *ch)
-            if (c.is_object() && JsonName(c) == parts[i]) {
-                next = &c;
-                break;
-            }
+        for (const json* holder : {cur, NestedRoot(*cur)}) {
+            if (!holder || next) continue;
+            auto ch = holder->find("children");
+            if (ch == holder->end() || !ch->is_array()) continue;
+            for (const auto& c : *ch)
+                if (c.is_object() && JsonName(c) == parts[i]) {
+                    next = &c;
+                    break;
+                }
+        }
         if (!next) return false;
         cur = next;
     }
@@ -234,6 +240,8 @@ void ReadValueField(const FieldInfo& f, const json& v, Component* c, const std::
 // ---------------------------------------------------------------------------------------------
 // Walking a template: checks it (build == false) or builds it.
 
+GameObject* FindUnderRoot(GameObject* root, const std::string& path);
+
 struct Walk {
     std::string file;
     bool build = false;
@@ -259,7 +267,7 @@ struct Walk {
 
     GameObject* BuildObject(const json& j, const std::string& jpath, Transform* parent, bool top) {
         if (!j.is_object()) Fail(file, jpath, "expected object");
-        static const char* kKeys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale", "components", "children"};
+        static const char* kKeys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale", "components", "children", "template"};
         for (const auto& [key, value] : j.items()) {
             bool known = false;
             for (const char* k : kKeys) known = known || key == k;
@@ -300,8 +308,36 @@ struct Walk {
             }
         }
 
+        // An object made from another template: that tree is built (its own references resolved
+        // inside it), then the keys given here override its root's, and the components and
+        // children given here are added.
+        std::shared_ptr<const Template> nested;
+        if (auto it = j.find("template"); it != j.end()) {
+            if (!it->is_string()) Fail(file, Join(jpath, "template"), "expected template path (string)");
+            try {
+                nested = Template::Load(it->get<std::string>());
+            } catch (const TemplateError& e) {
+                Fail(file, Join(jpath, "template"), e.what());
+            }
+        }
+
         GameObject* g = nullptr;
-        if (build) {
+        if (build && nested) {
+            Walk inner;
+            inner.file = nested->path();
+            inner.build = true;
+            g = inner.BuildObject(nested->json(), "", parent, false);
+            if (top) created.push_back(g);
+            inner.resolve = [g](const std::string& p) { return FindUnderRoot(g, p); };
+            inner.ResolveFixups();
+            if (j.contains("name")) g->SetName(name);
+            if (j.contains("active")) g->SetActive(active);
+            if (j.contains("layer")) g->SetLayer(layer);
+            if (j.contains("tag")) g->SetTag(tag);
+            if (j.contains("position")) g->transform()->SetLocalPosition(position);
+            if (j.contains("rotation")) g->transform()->SetLocalEulerAngles(euler);
+            if (j.contains("scale")) g->transform()->SetLocalScale(scale);
+        } else if (build) {
             g = GameObject::Create(name);
             if (top) created.push_back(g);
             if (parent) g->transform()->SetParent(parent, false);
@@ -624,6 +660,16 @@ struct Cloner {
     }
 };
 
+const json* NestedRoot(const json& obj) {
+    auto it = obj.find("template");
+    if (it == obj.end() || !it->is_string()) return nullptr;
+    try {
+        return &Template::Load(it->get<std::string>())->json();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -665,7 +711,19 @@ std::shared_ptr<const Template> Template::Parse(const std::string& path, const s
 std::shared_ptr<const Template> Template::Load(const std::string& path) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto t = Parse(path, LoadTemplateText(path));
+    // Templates made from templates: one that (through others) is made from itself is refused.
+    static thread_local std::vector<std::string> loading;
+    for (const std::string& p : loading)
+        if (p == path) throw TemplateError(path + ": is made from itself");
+    loading.push_back(path);
+    std::shared_ptr<const Template> t;
+    try {
+        t = Parse(path, LoadTemplateText(path));
+    } catch (...) {
+        loading.pop_back();
+        throw;
+    }
+    loading.pop_back();
     cache[path] = t;
     return t;
 }

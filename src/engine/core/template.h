@@ -8,6 +8,10 @@
 //     "components": [ { "type": "Mover", "enabled": true, "m_Speed": 2.5, "target": "Body/Arm" } ],
 //     "children": [ <object>, ... ] }
 // Every key is optional except a component's "type"; absent fields keep the component's defaults.
+// An object may be made from another template: { "template": "Prefabs/Player/Player", "name": "Hero",
+// "position": [1, 0], "components": [...], "children": [...] } builds that template's tree (its own
+// references resolved inside it), then the keys given override its root's and the components and
+// children given are added. A template made from itself (directly or not) is refused.
 // Vectors are [x, y(, z)] arrays or {"x":..,"y":..} objects; colours [r, g, b(, a)], {"r":..} or
 // "#RRGGBB(AA)". A reference is a path of child names from the template's root object ("." or ""
 // for the root itself), or null; a component reference names the object holding the component.
