@@ -33,13 +33,19 @@ namespace enemy_test {
 
 using namespace engine;
 
-// What the player was handed, in order; `times` counts hand-overs per pick-up.
-struct DropTally : Component, IDropItemReceiver {
+// What the player was handed, in order, as its pick-up stream reports it; `times` counts
+// hand-overs per pick-up.
+struct DropTally : Component {
     std::vector<DropItem*> got;
     std::map<DropItem*, int> times;
     int64_t coins = 0;
     std::vector<RewardInfo> loot;
-    void OnGetDropItem(PlayerAction&, DropItem& item) override {
+    engine::rx::Disposable subscription;
+    void Listen(PlayerAction& player) {
+        subscription = player.onGetDropItem().Subscribe([this](DropItem* const& item) { Record(*item); });
+    }
+    void OnDestroy() override { subscription.Dispose(); }
+    void Record(DropItem& item) {
         got.push_back(&item);
         ++times[&item];
         if (item.itemType == DropItem::ItemType::Coin) coins += item.rewardInfo.coin;
@@ -91,6 +97,7 @@ protected:
         player = g->GetComponent<PlayerAction>();
         player->IsPause = pause;
         tally = g->AddComponent<DropTally>();
+        tally->Listen(*player);
         return player;
     }
     // Puts the player somewhere else at once.
