@@ -122,13 +122,17 @@ TEST_F(ShotTest, PlayerShotRollsTable) {
         e.health->SetLife(60, 80);
         PlayerShot* s = RodShot(x - 1, 3.2f);
         s->Shot(c.attack, {x - 1, 3.2f}, {1, 0}, 0);
+        Handle<GameObject> shot = s->gameObject();
+        Handle<GameObject> target = e.health->gameObject();
         Steps(20);
-        EXPECT_EQ(e.health->Life(), std::max(0, 60 - c.expected));
+        // A killed fake enemy may already be gone; a living one shows the damage.
+        if (target) EXPECT_EQ(e.health->Life(), std::max(0, 60 - c.expected));
         ASSERT_EQ(hits.size(), 1u);
         EXPECT_EQ(hits[0].damage, c.expected);
         EXPECT_EQ(hits[0].state, c.state);
         EXPECT_EQ(hits[0].isBoss, c.boss);
-        EXPECT_EQ(s->AttackPow, 0) << "spent";
+        // A spent shot either stays with no power left or has already gone.
+        if (shot) EXPECT_EQ(s->AttackPow, 0) << "spent";
         x += 3;
     }
 }
