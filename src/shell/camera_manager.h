@@ -20,6 +20,9 @@ public:
     }
 
     engine::CameraComponent* mainCamera() const { return m_MainCamera.get(); }
+    // The world camera a scene draws with: the one the manager keeps across scenes, or a new one
+    // at the world view's size and offset (with a manager on it when none exists yet).
+    static engine::CameraComponent* WorldCamera();
     engine::CameraComponent* uiCamera() const { return m_UICamera.get(); }
 
     // Puts the world camera back where it stood at creation (nothing without one).

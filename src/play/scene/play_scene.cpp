@@ -44,21 +44,6 @@ T* Popup(const char* layout, engine::Transform* parent) {
     return Require<T>(engine::Instantiate(layout, parent), layout);
 }
 
-engine::CameraComponent* WorldCamera() {
-    if (CameraManager::ExistInstance())
-        if (engine::CameraComponent* cam = CameraManager::Instance()->mainCamera()) return cam;
-    engine::GameObject* g = engine::GameObject::Create("MainCamera");
-    auto* cam = g->AddComponent<engine::CameraComponent>();
-    cam->SetOrthographicSize(AppManager::WorldCameraViewSize());
-    g->transform()->SetPosition(AppManager::WorldCameraNormalOffset());
-    if (!CameraManager::ExistInstance()) {
-        auto* manager = g->AddComponent<CameraManager>();
-        manager->m_MainCamera = cam;
-        manager->m_MainCameraPosition = g->transform()->position();
-    }
-    return cam;
-}
-
 }  // namespace
 
 void PlayScene::RegisterScene() {
@@ -67,7 +52,7 @@ void PlayScene::RegisterScene() {
 
 PlayPresenter* PlayScene::Build() {
     engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
-    engine::CameraComponent* camera = WorldCamera();
+    engine::CameraComponent* camera = CameraManager::WorldCamera();
 
     // The stage with its gates, drops and effect pools.
     engine::GameObject* stageRoot = engine::GameObject::Create("PlayStage");

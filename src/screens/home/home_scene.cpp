@@ -28,22 +28,6 @@ T* Require(engine::GameObject* root, const char* layout) {
     return found;
 }
 
-// The world camera, kept by the camera manager across scenes; made here when none exists yet.
-engine::CameraComponent* WorldCamera() {
-    if (CameraManager::ExistInstance())
-        if (engine::CameraComponent* cam = CameraManager::Instance()->mainCamera()) return cam;
-    engine::GameObject* g = engine::GameObject::Create("MainCamera");
-    auto* cam = g->AddComponent<engine::CameraComponent>();
-    cam->SetOrthographicSize(AppManager::WorldCameraViewSize());
-    g->transform()->SetPosition(AppManager::WorldCameraNormalOffset());
-    if (!CameraManager::ExistInstance()) {
-        auto* manager = g->AddComponent<CameraManager>();
-        manager->m_MainCamera = cam;
-        manager->m_MainCameraPosition = g->transform()->position();
-    }
-    return cam;
-}
-
 }  // namespace
 
 void HomeScene::RegisterScene() {
@@ -53,7 +37,7 @@ void HomeScene::RegisterScene() {
 HomePresenter* HomeScene::Build() {
     engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
 
-    engine::CameraComponent* camera = WorldCamera();
+    engine::CameraComponent* camera = CameraManager::WorldCamera();
     engine::GameObject* world = engine::Instantiate(WorldLayout);
     engine::Transform* character = world->transform()->Find("HomeCharacter");
     if (!character) throw std::runtime_error(std::string(WorldLayout) + ": the layout holds no HomeCharacter");
