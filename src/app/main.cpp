@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
             std::string error;
             return ParseTap(s, &error) ? std::string() : error;
         });
-    app.add_option("--scene", options.firstScene, "the first scene: Title (the default), Home or TestCard")
+    app.add_option("--scene", options.firstScene, "the first scene: Title (the default), Home, Play or TestCard")
         ->type_name("NAME")
         ->check([](const std::string& s) { return s.empty() ? std::string("needs a scene name") : std::string(); });
     app.add_option("--screenshot", options.screenshot, "write the last frame as PNG before quitting")
