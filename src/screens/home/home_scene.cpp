@@ -1,4 +1,5 @@
 #include "screens/home/home_scene.h"
+#include "shell/scene_layout.h"
 
 #include <stdexcept>
 #include <string>
@@ -21,12 +22,7 @@
 
 namespace {
 
-template <class T>
-T* Require(engine::GameObject* root, const char* layout) {
-    T* found = root ? root->GetComponentInChildren<T>(true) : nullptr;
-    if (!found) throw std::runtime_error(std::string(layout) + ": the layout holds no " + typeid(T).name());
-    return found;
-}
+using scene_layout::Require;
 
 }  // namespace
 
