@@ -272,9 +272,11 @@ bool GameRunner::Step() {
         return m_finished || m_quit || (m_options.frames >= 0 && m_framesRun >= m_options.frames);
     };
     if (over()) return false;
+    const double frameStart = SteadySeconds();
     m_engine->Frame();
     ++m_framesRun;
     CheckSceneLoad();
+    m_lastFrameSeconds = SteadySeconds() - frameStart;
     if ((m_pump && m_pump->quitRequested()) || g_stopRequested) m_quit = true;
     if (over()) return false;
     if (!m_options.headless) PaceFrame();

@@ -88,6 +88,9 @@ public:
     engine::Display& display() { return *m_display; }
     engine::AudioDevice& audio() { return *m_audio; }
     int framesRun() const { return m_framesRun; }
+    // Seconds the last Step spent on the frame itself (update, physics, drawing,
+    // presenting), without the sleep that paces the window.
+    double lastFrameSeconds() const { return m_lastFrameSeconds; }
     // The runner currently running (nullptr when none).
     static GameRunner* Current() { return s_current; }
 
@@ -116,5 +119,6 @@ private:
     bool m_finished = false;
     int m_framesRun = 0;
     double m_nextFrameAt = 0;  // steady-clock seconds, window pacing
+    double m_lastFrameSeconds = 0;
     static GameRunner* s_current;
 };
