@@ -470,10 +470,17 @@ void HomeView::SetAvatarEquip(const DBTAvatar& avatar, const PlayerStatus& playe
     fill(btnEquipBody.get(), avatar.body_equip_uid);
     fill(btnEquipAccessory1.get(), avatar.ex1_equip_uid);
     fill(btnEquipAccessory2.get(), avatar.ex2_equip_uid);
-    if (btnEquipWeapon1)
-        if (engine::ui::Text* c = btnEquipWeapon1->caption()) SetActive(c, weapon1);
-    if (btnEquipWeapon2)
-        if (engine::ui::Text* c = btnEquipWeapon2->caption()) SetActive(c, weapon2);
+    // A weapon's attack caption shows with its badge (the object holding it inside the button).
+    auto showAttack = [](EquipButton* button, bool on) {
+        engine::ui::Text* c = button ? button->caption() : nullptr;
+        if (!c) return;
+        SetActive(c, on);
+        engine::Transform* holder = c->transform()->parent();
+        if (holder && holder != button->transform() && holder->gameObject()->activeSelf() != on)
+            holder->gameObject()->SetActive(on);
+    };
+    showAttack(btnEquipWeapon1.get(), weapon1);
+    showAttack(btnEquipWeapon2.get(), weapon2);
     if (UIToggle* toggle = tglHeadEquipVisible.get()) toggle->SetIsOn(avatar.IsEquipHeadVisible());
     m_PlayerStatus = playerStatus;
     SetPlayerStatus(playerStatus);
