@@ -6,6 +6,7 @@
   home_floor   the block-built floor the character walks on (world sprite, 2x)
   home_walker  the home character's stand-in figure: a small runner in the title's colours
   page_header  the ribbon behind each tab page's heading (nine-sliced)
+  icon_games   the icon of the "more games" button (four blocks)
 
 Writes assets/Images/home.png and assets/Images/home.json through the atlas packer of
 scripts/make_art.py. Standard library only and deterministic.
@@ -64,12 +65,25 @@ def d_home_bg(cv, e):
         for wy in range(int(h / 14)):
             for wx in range(int(w / 12)):
                 cv.rrect(x + 4 + wx * 12, base - h + 6 + wy * 14, 6, 7, 1.5, hex_color("#fff1b8"))
-    # The guild's tower with its flag.
-    tx, tbase = W * 0.52, ground - H * 0.07
-    cv.rrect(tx - 1.5, tbase - 92, 25, 94, 3, OUT)
-    cv.rrect(tx, tbase - 90, 22, 90, 2, hex_color("#c9d6df"))
-    cv.line(tx + 11, tbase - 90, tx + 11, tbase - 118, 2.5, OUT)
-    cv.poly([(tx + 12, tbase - 118), (tx + 34, tbase - 111), (tx + 12, tbase - 104)], hex_color("#e63946"))
+    # The guild's hall tower with its flag: a stone keep with battlements, a door and lit
+    # windows, short enough that the flag flies below the home screen's counters.
+    tx, tbase, tw, th = W * 0.515, ground - H * 0.07, 26, 46
+    stone, stone_dark = hex_color("#c9d6df"), hex_color("#93a5b3")
+    cv.rrect(tx - 1.5, tbase - th - 1.5, tw + 3, th + 3, 3, OUT)
+    cv.rrect(tx, tbase - th, tw, th, 2, stone)
+    cv.rrect(tx, tbase - th, tw * 0.3, th, 2, shade(stone, -0.08))
+    for k in range(4):  # battlements
+        bx = tx - 2 + k * (tw + 4 - 5) / 3
+        cv.rrect(bx - 1.5, tbase - th - 7.5, 8, 8, 1.5, OUT)
+        cv.rrect(bx, tbase - th - 6, 5, 6, 1, stone)
+    cv.rrect(tx - 3, tbase - th - 1, tw + 6, 4, 1.5, stone_dark)
+    for j in range(1, 4):  # stone courses
+        cv.rrect(tx + 1, tbase - th + j * 11, tw - 2, 1.2, 0, stone_dark)
+    cv.rrect(tx + tw / 2 - 3, tbase - th + 8, 6, 8, 2.5, hex_color("#fff1b8"))
+    cv.rrect(tx + tw / 2 - 5, tbase - 13, 10, 13, 4.5, hex_color("#7a4b8c"))
+    cv.line(tx + tw / 2, tbase - th - 7, tx + tw / 2, tbase - th - 24, 2.0, OUT)
+    cv.poly([(tx + tw / 2 + 1, tbase - th - 24), (tx + tw / 2 + 17, tbase - th - 19.5),
+             (tx + tw / 2 + 1, tbase - th - 15)], hex_color("#e63946"))
     hills(ground - H * 0.03, H * 0.018, hex_color("#6cbf6f"), 2.4, 2.0)
     # Below the floor: soil with block seams, darkening toward the bottom of the screen.
     soil, soil_dark = hex_color("#6b4630"), hex_color("#4e3222")
@@ -120,6 +134,16 @@ def d_home_walker(cv, e):
     cv.ellipse(0.34, 0.36, 0.05, 0.025, with_alpha("#ff8fa3", 0.7))
 
 
+def d_icon_games(cv, e):
+    # The publisher's other games: four little blocks of the title's colours on a grid.
+    colors = ["#ffb347", "#e63946", "#3a86ff", "#67c23a"]
+    for k, c in enumerate(colors):
+        x, y = 0.1 + (k % 2) * 0.42, 0.1 + (k // 2) * 0.42
+        cv.rrect(x - 0.03, y - 0.03, 0.4, 0.4, 0.1, OUT)
+        cv.rrect(x, y, 0.34, 0.34, 0.08, hex_color(c))
+        cv.rrect(x + 0.04, y + 0.04, 0.26, 0.1, 0.05, with_alpha(WHITE, 0.35))
+
+
 def d_page_header(cv, e):
     W, H = cv.w / cv.unit, cv.h / cv.unit
     cv.rrect(0, 0, W, H, 14, OUT)
@@ -135,13 +159,14 @@ DECK = {
         {"name": "home_walker", "draw": "home_walker", "size": [64, 80], "ss": 4, "pivotY": 0.0},
         {"name": "page_header", "draw": "page_header", "size": [64, 48], "ss": 4, "unit": "pixel",
          "slice": 20},
+        {"name": "icon_games", "draw": "icon_games", "size": [64, 64], "ss": 4},
     ]
 }
 
 
 def main():
     DRAWERS.update({"home_bg": d_home_bg, "home_floor": d_home_floor, "home_walker": d_home_walker,
-                    "page_header": d_page_header})
+                    "page_header": d_page_header, "icon_games": d_icon_games})
     make_art.build_deck("Images/home", DECK)
 
 

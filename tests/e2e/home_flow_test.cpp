@@ -1,8 +1,10 @@
 // The home screen through the real executable, headless, from a fresh data directory: the
 // title's touch reaches the home screen, whose first start of the day grants the login bonus
 // once; a weapon is taken off and, in a second start the same day (the home scene alone), put on
-// again from the inventory while every tab is opened. The save is decoded after each run. Tap
-// points are those listed in docs/home_scene.md.
+// again from the inventory while every tab is opened. Then the save's check time is moved back
+// to the previous local day, as a start after midnight finds it, and a third start grants the
+// next day's bonus. The save is decoded after each run. Tap points are those listed in
+// docs/home_scene.md.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -39,6 +41,7 @@ struct SaveView {
     DBTUser user;
     DBTAvatar avatar;
     std::vector<DBTEquipment> equipments;
+    int32_t loginBonusTotal = 0;  // days granted, over every running login bonus
 };
 
 void ResetModels() {
@@ -58,9 +61,23 @@ SaveView DecodeSave(const std::string& dataDir) {
     out.user = UserModel::Instance().GetUser();
     out.avatar = AvatarModel::Instance().GetAvatar();
     out.equipments = EquipmentModel::Instance().GetEquipments();
+    for (const DBTLoginBonus& b : DBModel::Instance().dbTLoginBonusCache().GetAllRecords()) out.loginBonusTotal += b.bonus_count;
     AppModel::SetDataDirectory("");
     ResetModels();
     return out;
+}
+
+// Moves the save's day check back by a day, as a start after local midnight would find it
+// (the executable has no clock of its own to set).
+void MoveCheckBackADay(const std::string& dataDir) {
+    ResetModels();
+    AppModel::SetDataDirectory(dataDir);
+    DBModel::Instance().StepMasterLoadingToEnd();
+    ASSERT_TRUE(DBModel::Instance().Load(true));
+    UserModel::Instance().ModifyLoginCheck(UserModel::Instance().GetUser().check_ut - 24 * 3600);
+    ASSERT_TRUE(DBModel::Instance().Save());
+    AppModel::SetDataDirectory("");
+    ResetModels();
 }
 
 std::string Tap(int x, int y, int frame) { return std::to_string(x) + "," + std::to_string(y) + "@" + std::to_string(frame); }
@@ -84,6 +101,7 @@ TEST(HomeFlow, TitleTouchReachesHomeGrantsTheDayOnceAndAWeaponGoesOffAndOnAgain)
     EXPECT_NE(first.output.find("home: tab 1"), std::string::npos);
     const SaveView save1 = DecodeSave(dir.path());
     EXPECT_GT(save1.user.check_ut, 0);
+    EXPECT_GT(save1.loginBonusTotal, 0) << "the first day's bonus was granted";
     EXPECT_EQ(save1.avatar.weapon1_equip_uid, 0);
     int64_t offUid = 0;
     for (const DBTEquipment& e : save1.equipments)
@@ -110,4 +128,20 @@ TEST(HomeFlow, TitleTouchReachesHomeGrantsTheDayOnceAndAWeaponGoesOffAndOnAgain)
     EXPECT_EQ(save2.avatar.weapon1_equip_uid, offUid);
     for (const DBTEquipment& e : save2.equipments)
         if (e.equipment_uid == offUid) EXPECT_EQ(e.slot, 1);
+
+    // Run 3, after midnight (the check moved back a day): the title's touch reaches home again
+    // and the next day's login bonus is granted once; the worn weapon stays on.
+    MoveCheckBackADay(dir.path());
+    const SaveView moved = DecodeSave(dir.path());
+    const RunResult third = RunBlockrun({"--headless", "--data-dir", dir.path(), "--frames", "400",
+                                         "--tap", Tap(320, 568, 200),    // the title
+                                         "--tap", Tap(590, 128, 340)});  // the login bonus's close
+    ASSERT_EQ(third.exitCode, 0) << third.output;
+    EXPECT_EQ(Count(third.output, "home: first start of the day"), 1) << third.output;
+    const SaveView save3 = DecodeSave(dir.path());
+    EXPECT_GT(save3.user.check_ut, moved.user.check_ut);
+    EXPECT_GE(save3.user.check_ut, save2.user.check_ut);
+    EXPECT_GT(save3.loginBonusTotal, save2.loginBonusTotal) << "the next day's bonus was granted";
+    EXPECT_EQ(save2.loginBonusTotal, save1.loginBonusTotal) << "the same day granted nothing";
+    EXPECT_EQ(save3.avatar.weapon1_equip_uid, offUid);
 }

@@ -103,3 +103,63 @@ TEST(AudioMixer, PlaysOnTheDummyDriver) {
     EXPECT_TRUE(dev->events().empty()) << "only the silent device records";
     std::filesystem::remove(path);
 }
+
+TEST(AudioMixer, LongClipsAreDecodedWhilePlayedAndGiveTheirSamplesBackWhenReplaced) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto dev = AudioDevice::Open();
+    unsetenv("SDL_AUDIODRIVER");
+    if (dev->isSilent()) GTEST_SKIP() << "no dummy audio driver in this SDL build";
+    // Two pieces of music (each file over the limit) and a short sound.
+    const int longSamples = static_cast<int>(AudioDevice::kDecodeOnPlayBytes / 2) + 1000;
+    std::string pathA = WriteWav("blockrun_music_a.wav", longSamples);
+    std::string pathB = WriteWav("blockrun_music_b.wav", longSamples);
+    std::string pathShort = WriteWav("blockrun_click.wav", 2205);
+    std::string pathBroken = std::filesystem::temp_directory_path() / "blockrun_broken_music.wav";
+    {
+        std::ofstream f(pathBroken, std::ios::binary);
+        f << std::string(AudioDevice::kDecodeOnPlayBytes + 10, 'x');
+    }
+    auto a = dev->LoadClip(pathA);
+    auto b = dev->LoadClip(pathB);
+    auto click = dev->LoadClip(pathShort);
+    auto broken = dev->LoadClip(pathBroken);
+    ASSERT_TRUE(a && b && click && broken);
+    EXPECT_FALSE(click->isDecodedOnPlay());
+    EXPECT_NE(click->chunk(), nullptr) << "a short sound is decoded when loaded";
+    EXPECT_TRUE(a->isDecodedOnPlay());
+    EXPECT_EQ(a->chunk(), nullptr) << "music waits until it plays";
+    EXPECT_EQ(b->chunk(), nullptr);
+
+    AudioSource& bgm = dev->source(1);
+    bgm.setClip(a);
+    bgm.setLoop(true);
+    bgm.Play();
+    EXPECT_TRUE(bgm.isPlaying());
+    EXPECT_NE(a->chunk(), nullptr);
+    bgm.Play();  // the same clip again keeps its samples
+    EXPECT_NE(a->chunk(), nullptr);
+    bgm.setClip(b);
+    bgm.Play();
+    EXPECT_TRUE(bgm.isPlaying());
+    EXPECT_NE(b->chunk(), nullptr);
+    EXPECT_EQ(a->chunk(), nullptr) << "the replaced music gave its samples back";
+
+    // Music that the other source still plays is kept.
+    AudioSource& other = dev->source(0);
+    other.setClip(b);
+    other.setLoop(true);
+    other.Play();
+    bgm.setClip(a);
+    bgm.Play();
+    EXPECT_NE(b->chunk(), nullptr);
+    EXPECT_TRUE(other.isPlaying());
+
+    // A long file that is no sound plays nothing.
+    bgm.setClip(broken);
+    bgm.Play();
+    EXPECT_FALSE(bgm.isPlaying());
+    EXPECT_EQ(broken->chunk(), nullptr);
+    bgm.Stop();
+    other.Stop();
+    for (const std::string& p : {pathA, pathB, pathShort, pathBroken}) std::filesystem::remove(p);
+}

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include <SDL_ttf.h>
+
 #include "engine/platform/display.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/text_layout.h"
@@ -42,6 +44,27 @@ TEST(TextDecode, Utf8WithMalformedBytes) {
     EXPECT_EQ(DecodeUtf8("\xC0\xAF"), (std::u32string{0xFFFD}));  // overlong
     EXPECT_EQ(DecodeUtf8("\xE3\x81"), (std::u32string{0xFFFD}));  // cut short
     EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), (std::u32string{0xFFFD}));  // surrogate
+}
+
+TEST(TextFonts, OneOpenFontPerFaceTakesEverySizeAsAFreshOneWould) {
+    FontLibrary shared;
+    const int face = FontLibrary::FaceIndexFor("ja");
+    TTF_Font* small = shared.Font(face, 16);
+    const int height16 = TTF_FontHeight(small);
+    int advance16 = 0, minx, maxx, miny, maxy;
+    ASSERT_EQ(TTF_GlyphMetrics32(small, U'W', &minx, &maxx, &miny, &maxy, &advance16), 0);
+    TTF_Font* large = shared.Font(face, 40);
+    EXPECT_EQ(large, small) << "the face is opened once";
+    const int height40 = TTF_FontHeight(large);
+    EXPECT_GT(height40, height16);
+    EXPECT_NE(shared.Font(FontLibrary::kFallbackFace, 40), large) << "the fallback face has its own";
+    // Back to 16 after 40, and against a library that opens the face at 40 first.
+    int advance = 0;
+    ASSERT_EQ(TTF_GlyphMetrics32(shared.Font(face, 16), U'W', &minx, &maxx, &miny, &maxy, &advance), 0);
+    EXPECT_EQ(advance, advance16);
+    EXPECT_EQ(TTF_FontHeight(shared.Font(face, 16)), height16);
+    FontLibrary fresh;
+    EXPECT_EQ(TTF_FontHeight(fresh.Font(face, 40)), height40);
 }
 
 TEST(TextFonts, MissingFilesNameTheirPackage) {

@@ -181,6 +181,8 @@ public:
         ResetSingletons();
         TimeUtil::SetClock({});
         AppText::SetDeviceLanguageTag({});
+        // The folder goes; the shared store must not go on writing into it.
+        engine::StoredSettings::SetSharedPath("");
         std::error_code ec;
         fs::remove_all(m_Dir, ec);
     }

@@ -21,6 +21,24 @@ AudioClip::~AudioClip() {
     if (chunk_ && g_mixerOpen) Mix_FreeChunk(chunk_);
 }
 
+bool AudioClip::Decode() {
+    if (chunk_) return true;
+    if (decodeFailed_ || !g_mixerOpen) return false;
+    chunk_ = Mix_LoadWAV(path_.c_str());
+    if (!chunk_) {
+        // Said once; the clip stays silent.
+        decodeFailed_ = true;
+        std::fprintf(stderr, "audio: cannot load clip %s: %s\n", path_.c_str(), Mix_GetError());
+    }
+    return chunk_ != nullptr;
+}
+
+void AudioClip::Release() {
+    if (!decodeOnPlay_ || !chunk_) return;
+    if (g_mixerOpen) Mix_FreeChunk(chunk_);
+    chunk_ = nullptr;
+}
+
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float scale) {
     if (!clip || !device_) return;
     device_->DoOneShot(*this, *clip, scale);
@@ -82,6 +100,7 @@ AudioDevice::~AudioDevice() {
     if (!silent_) {
         Mix_HaltChannel(-1);
         for (auto& s : sources_) s.clip_.reset();
+        for (auto& c : channelClip_) c.reset();
         Mix_CloseAudio();
         g_mixerOpen = false;
         Mix_Quit();
@@ -98,6 +117,10 @@ std::shared_ptr<AudioClip> AudioDevice::LoadClip(const std::string& path) {
     if (silent_) {
         return std::shared_ptr<AudioClip>(new AudioClip(path, name, nullptr));
     }
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (!ec && static_cast<long long>(bytes) > kDecodeOnPlayBytes)
+        return std::shared_ptr<AudioClip>(new AudioClip(path, name, nullptr, true));
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         std::fprintf(stderr, "audio: cannot load clip %s: %s\n", path.c_str(), Mix_GetError());
@@ -112,7 +135,7 @@ void AudioDevice::DoOneShot(AudioSource& s, AudioClip& clip, float scale) {
         events_.push_back({AudioEvent::OneShot, s.index_, clip.name(), s.volume_ * scale, false});
         return;
     }
-    if (!clip.chunk()) return;
+    if (!clip.Decode()) return;
     int ch = Mix_PlayChannel(-1, clip.chunk(), 0);
     if (ch < 0) {
         // All one-shot channels busy: the oldest takes the new sound.
@@ -134,7 +157,19 @@ void AudioDevice::DoPlay(AudioSource& s) {
         return;
     }
     Mix_HaltChannel(s.index_);
-    if (!s.clip_->chunk()) return;
+    // The long clip this channel played before gives its samples back, unless the other
+    // source plays it too.
+    std::shared_ptr<AudioClip>& previous = channelClip_[s.index_];
+    if (previous && previous != s.clip_ && previous->isDecodedOnPlay()) {
+        bool elsewhere = false;
+        for (int i = 0; i < kSources; ++i)
+            if (i != s.index_ && channelClip_[i] == previous && Mix_Playing(i)) elsewhere = true;
+        for (int ch = kSources; ch < kChannels; ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == previous->chunk()) elsewhere = true;
+        if (!elsewhere) previous->Release();
+    }
+    previous = s.clip_;
+    if (!s.clip_->Decode()) return;
     Mix_Volume(s.index_, ToMixVolume(s.volume_));
     Mix_PlayChannel(s.index_, s.clip_->chunk(), s.loop_ ? -1 : 0);
 }

@@ -5,6 +5,11 @@
 // optionally looping; a new Play replaces it) and any number of overlapping
 // one-shots (PlayOneShot). A source's volume (0..1) scales both, including
 // one-shots already playing.
+//
+// Long clips (music: files over AudioDevice::kDecodeOnPlayBytes) are decoded when
+// they are first played rather than when loaded, and a source's previous long clip
+// gives its samples back once another clip replaces it; so only the music that
+// plays is held decoded.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +28,21 @@ public:
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
     Mix_Chunk* chunk() const { return chunk_; }
+    // Whether the samples are decoded only while the clip plays (a long clip).
+    bool isDecodedOnPlay() const { return decodeOnPlay_; }
 
 private:
     friend class AudioDevice;
-    AudioClip(std::string path, std::string name, Mix_Chunk* chunk) : path_(std::move(path)), name_(std::move(name)), chunk_(chunk) {}
+    AudioClip(std::string path, std::string name, Mix_Chunk* chunk, bool decodeOnPlay = false)
+        : path_(std::move(path)), name_(std::move(name)), chunk_(chunk), decodeOnPlay_(decodeOnPlay) {}
+    // Decodes a long clip's samples when they are not held (false when the file cannot be).
+    bool Decode();
+    // Gives a long clip's samples back (the clip must not be playing).
+    void Release();
     std::string path_, name_;
     Mix_Chunk* chunk_ = nullptr;
+    bool decodeOnPlay_ = false;
+    bool decodeFailed_ = false;
 };
 
 // One request the device received (kept by the silent device).
@@ -69,6 +83,8 @@ private:
 class AudioDevice {
 public:
     static constexpr int kSources = 2;
+    // Clips whose file is larger are decoded only while they play (see above).
+    static constexpr long long kDecodeOnPlayBytes = 256 * 1024;
 
     // Opens the sound output; with `silent`, or when no audio device can be
     // opened (logged on stderr), the silent device.
@@ -103,6 +119,8 @@ private:
     static constexpr int kChannels = 18;
     int oneShotOwner_[kChannels];
     float oneShotScale_[kChannels];
+    // The clip each source's channel was last given (to release a replaced long clip).
+    std::shared_ptr<AudioClip> channelClip_[kSources];
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -56,7 +57,7 @@ FontLibrary::FontLibrary(const Paths& paths) : paths_(paths) {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    for (auto& [face, open] : open_) TTF_CloseFont(open.font);
     // TTF_Quit is left to process exit: other libraries may share SDL_ttf.
 }
 
@@ -70,15 +71,23 @@ int FontLibrary::FaceIndexFor(const std::string& lang) {
 
 TTF_Font* FontLibrary::Font(int face, int pixelSize) {
     if (pixelSize < 1) pixelSize = 1;
-    auto key = std::make_pair(face, pixelSize);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
-    TTF_Font* f = face == kFallbackFace ? TTF_OpenFont(paths_.fallback.c_str(), pixelSize)
-                                        : TTF_OpenFontIndex(paths_.cjk.c_str(), pixelSize, face);
-    if (!f)
-        throw std::runtime_error("cannot open font " + (face == kFallbackFace ? paths_.fallback : paths_.cjk) + ": " +
-                                 TTF_GetError());
-    open_[key] = f;
-    return f;
+    // One open font per face, set to the size asked for: each open font holds its own copy of
+    // the face's tables, and a screen uses many sizes.
+    auto it = open_.find(face);
+    if (it == open_.end()) {
+        TTF_Font* f = face == kFallbackFace ? TTF_OpenFont(paths_.fallback.c_str(), pixelSize)
+                                            : TTF_OpenFontIndex(paths_.cjk.c_str(), pixelSize, face);
+        if (!f)
+            throw std::runtime_error("cannot open font " + (face == kFallbackFace ? paths_.fallback : paths_.cjk) +
+                                     ": " + TTF_GetError());
+        it = open_.emplace(face, OpenFace{f, pixelSize}).first;
+    } else if (it->second.size != pixelSize) {
+        if (TTF_SetFontSize(it->second.font, pixelSize) != 0)
+            throw std::runtime_error("cannot size font " + (face == kFallbackFace ? paths_.fallback : paths_.cjk) +
+                                     " to " + std::to_string(pixelSize) + ": " + TTF_GetError());
+        it->second.size = pixelSize;
+    }
+    return it->second.font;
 }
 
 }  // namespace engine

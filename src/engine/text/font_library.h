@@ -35,13 +35,19 @@ public:
     // The id used for the fallback face in caches.
     static constexpr int kFallbackFace = 100;
 
-    // An open font of a face at a pixel size (cached). Throws when it cannot be opened.
+    // The face's open font, set to a pixel size. The font is shared by every size of its face,
+    // so use it before asking for the same face at another size. Throws when it cannot be
+    // opened or sized.
     TTF_Font* Font(int face, int pixelSize);
     const Paths& paths() const { return paths_; }
 
 private:
     Paths paths_;
-    std::map<std::pair<int, int>, TTF_Font*> open_;
+    struct OpenFace {
+        TTF_Font* font;
+        int size;
+    };
+    std::map<int, OpenFace> open_;
 };
 
 }  // namespace engine

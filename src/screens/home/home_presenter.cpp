@@ -58,6 +58,7 @@ void HomePresenter::DeclareFields(engine::FieldList& f) {
     f.Add("confirmPopup", &HomePresenter::confirmPopup);
     f.Add("m_Player", &HomePresenter::m_Player);
     f.Add("m_MovePositions", &HomePresenter::m_MovePositions);
+    f.Add("btnCXX", &HomePresenter::btnCXX);
 }
 
 IHomeCharacter* HomePresenter::player() const { return FindHomeCharacter(m_Player.get()); }
@@ -83,7 +84,19 @@ void HomePresenter::Start() {
     }
     SetupEvent();
     if (wiring) wiring->Bind(*this);
+    // The publisher's other games: the button shows only where the publisher enables it.
+    if (engine::GameObject* button = btnCXX.get()) {
+        if (auto* sound = button->GetComponent<UISoundButton>()) {
+            engine::Handle<HomePresenter> self = this;
+            sound->onClick.AddListener([self](UIReactor*) {
+                if (self) self->CXXClick();
+            });
+        }
+        button->SetActive(Vadodadove::Instance()->IsUseOPPOCXX);
+    }
 }
+
+void HomePresenter::CXXClick() { Vadodadove::Instance()->MoreGames(""); }
 
 void HomePresenter::OnStart() { StartRoutine(WaitForStartup()); }
 
@@ -194,10 +207,10 @@ void HomePresenter::RefreshHomeDatas() {
     Box1CanUseShopAd = ad.CanUseAd(DBTAdTime::AdType::Box1, false, false);
     Box2CanUseShopAd = ad.CanUseAd(DBTAdTime::AdType::Box2, false, false);
     view->SetLootBox(LootBoxModel::Instance().GetLootBoxInfos(), user.free_gem, Box1CanUseShopAd, Box2CanUseShopAd);
-    view->SetPurhaseItem(false, false);
+    view->SetPurhaseItem(std::nullopt, false);
     if (view->ExistNextTimeBonus()) view->RefreshTimeBonus(ad.CanUseAd(DBTAdTime::AdType::DoubleDiamond, false, false));
     view->SetEquipInventory(EquipmentModel::Instance().GetEquipments(), CraftModel::Instance().IsExistCrafted());
-    view->SetUnlockSkills(user.coin, user.free_gem);
+    view->SetUnlockSkills(SkillModel::Instance().GetUnlockSkills(), user.coin, user.free_gem);
     RefreshQuests();
 }
 
@@ -247,6 +260,9 @@ void HomePresenter::SetViewLanguage(int language) {
     if (HelpPopup* p = helpPopup.get()) p->OnChangeLanguage(language);
     if (ConfirmPopup* p = confirmPopup.get()) p->OnChangeLanguage(language);
     if (wiring) wiring->SetViewLanguage(language);
+    if (engine::GameObject* button = btnCXX.get())
+        if (auto* sound = button->GetComponent<UISoundButton>())
+            if (engine::ui::Text* caption = sound->caption()) caption->SetText(AppText::GetStr(MoreGamesKey));
 }
 
 void HomePresenter::PlayerRemoteMove(HomeView::TabPage tabPage) {

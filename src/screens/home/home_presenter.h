@@ -40,6 +40,8 @@ public:
     static constexpr const char* PlaySceneName = "Play";
     static constexpr int ObserveIntervalTime = 10;
     static constexpr float TimeAdShowDelay = 0.5f;
+    // The text key of the "more games" button's caption.
+    static constexpr const char* MoreGamesKey = "more_games";
 
     // Set by the scene.
     engine::Handle<HomeView> homeView;
@@ -52,6 +54,8 @@ public:
     engine::Handle<engine::GameObject> m_Player;
     // The x position the character walks to for each tab page, indexed by HomeView::TabPage.
     std::vector<float> m_MovePositions;
+    // The "more games" button (a UISoundButton's object); shown only when the publisher enables it.
+    engine::Handle<engine::GameObject> btnCXX;
 
     // The popup handler sets (equipment, shop, guild) with the scene's popups; set by the scene,
     // bound once in Start().
@@ -73,6 +77,8 @@ public:
     void ShowFirstLoginBonus();
     void SetViewLanguage(int language);
     void PlayerRemoteMove(HomeView::TabPage tabPage);
+    // Asks the publisher for its page of other games (the "more games" button).
+    void CXXClick();
     // One refresh tick (every ObserveIntervalTime seconds while the scene lives).
     void OnRefreshTick();
 

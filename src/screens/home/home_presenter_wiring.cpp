@@ -102,8 +102,8 @@ void HomePresenterWiring::Bind(HomePresenter& presenter) {
     guild.showHint = [shopHandlers](UIView* over, const std::string& message, engine::Vector3 position) {
         shopHandlers->OnShowHint(message, position, over);
     };
-    guild.setUnlockSkills = [self](const std::vector<SkillInfo>&, int64_t coins, int64_t gems) {
-        if (self && self->homeView) self->homeView->SetUnlockSkills(coins, gems);
+    guild.setUnlockSkills = [self](const std::vector<SkillInfo>& skills, int64_t coins, int64_t gems) {
+        if (self && self->homeView) self->homeView->SetUnlockSkills(skills, coins, gems);
     };
     guild.refreshUnlockSkills = [self](int64_t coins, int64_t gems) {
         if (self && self->homeView) self->homeView->RefreshUnlockSkills(coins, gems);

@@ -45,28 +45,55 @@ HomePresenter* HomeScene::Build() {
     // The equipment inventory sits on the equipment page, under the view's reaction controller.
     UIAlphaPanel* equipPage = view->pnlTabPages.size() > 1 ? view->pnlTabPages[1].get() : nullptr;
     if (!equipPage) throw std::runtime_error(std::string(ViewLayout) + ": the layout holds no equipment page");
-    engine::GameObject* inventory = engine::Instantiate(InventoryLayout, equipPage->transform());
-    if (auto* rect = inventory->GetComponent<engine::ui::RectTransform>())
-    {
-        rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-        rect->SetSizeDelta({600.0f, 450.0f});
-        rect->SetAnchoredPosition({0.0f, 353.0f});
-    }
-    if (auto* controller = inventory->GetComponent<UIReactionController>())
-        controller->m_ReactionController = view->GetComponent<UIReactionController>();
+    UIReactionController* viewController = view->GetComponent<UIReactionController>();
+    // A panel laid on a page: bottom-centred at `bottom` above the screen's foot, its widgets
+    // under the view's reaction controller (so a locked view locks them too).
+    auto place = [&](const char* layout, engine::Transform* page, engine::Vector2 size, float bottom) {
+        engine::GameObject* panel = engine::Instantiate(layout, page);
+        if (auto* rect = panel->GetComponent<engine::ui::RectTransform>()) {
+            rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+            rect->SetPivot({0.5f, 0.0f});
+            rect->SetSizeDelta(size);
+            rect->SetAnchoredPosition({0.0f, bottom});
+        }
+        if (auto* controller = panel->GetComponent<UIReactionController>())
+            controller->m_ReactionController = viewController;
+        return panel;
+    };
+    auto page = [&](HomeView::TabPage which) {
+        const size_t index = static_cast<size_t>(which);
+        UIAlphaPanel* panel = index < view->pnlTabPages.size() ? view->pnlTabPages[index].get() : nullptr;
+        if (!panel) throw std::runtime_error(std::string(ViewLayout) + ": the layout holds no page " + std::to_string(index));
+        return panel->transform();
+    };
+
+    // The equipment inventory sits on the equipment page, above the tab bar.
+    engine::GameObject* inventory = place(InventoryLayout, page(HomeView::TabPage::Equip), {600.0f, 450.0f}, 128.0f);
     view->pnlEquipInventory = Require<EquipInventoryPanel>(inventory, InventoryLayout);
-    // The loot box list takes the shop page's display, between the tab bar and the page heading.
-    UIAlphaPanel* shopPage = view->pnlTabPages.empty() ? nullptr : view->pnlTabPages[0].get();
-    if (!shopPage) throw std::runtime_error(std::string(ViewLayout) + ": the layout holds no shop page");
-    engine::GameObject* lootBoxes = engine::Instantiate(LootBoxListLayout, shopPage->transform());
-    if (auto* rect = lootBoxes->GetComponent<engine::ui::RectTransform>()) {
-        rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-        rect->SetPivot({0.5f, 0.0f});
-        rect->SetSizeDelta({600.0f, 490.0f});
-        rect->SetAnchoredPosition({0.0f, 140.0f});
-    }
-    if (engine::Transform* display = shopPage->transform()->Find("Display")) display->gameObject()->SetActive(false);
+    // The loot box list takes the shop page's display, between the tab bar and the page heading;
+    // the purchase panel (shown only with a product to offer) lies over the list's foot.
+    engine::Transform* shopPage = page(HomeView::TabPage::Shop);
+    engine::GameObject* lootBoxes = place(LootBoxListLayout, shopPage, {600.0f, 490.0f}, 140.0f);
+    if (engine::Transform* display = shopPage->Find("Display")) display->gameObject()->SetActive(false);
     view->pnlLootBoxList = Require<LootBoxListPanel>(lootBoxes, LootBoxListLayout);
+    engine::GameObject* purchase = place(PurchaseLayout, shopPage, {560.0f, 300.0f}, 150.0f);
+    view->pnlPurchase = Require<PurchasePanel>(purchase, PurchaseLayout);
+    view->pnlPurchase->IsVisible(false);
+    // The time bonus button stands in the guild page's sky, to the right of the character.
+    engine::GameObject* timeBonus = engine::Instantiate(TimeBonusLayout, page(HomeView::TabPage::Guild));
+    if (auto* rect = timeBonus->GetComponent<engine::ui::RectTransform>()) {
+        rect->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+        rect->SetPivot({1.0f, 1.0f});
+        rect->SetAnchoredPosition({-12.0f, -104.0f});
+        timeBonus->transform()->SetLocalScale({0.72f, 0.72f, 1.0f});
+    }
+    if (auto* controller = timeBonus->GetComponent<UIReactionController>()) controller->m_ReactionController = viewController;
+    view->pnlTimeBonus = Require<TimeBonusPanel>(timeBonus, TimeBonusLayout);
+    // The skill list takes the skill page's box (the lock message lies under it until the
+    // feature opens).
+    engine::GameObject* skills = place(SkillUnlockLayout, page(HomeView::TabPage::Skill), {600.0f, 480.0f}, 140.0f);
+    view->pnlSkillUnlock = Require<SkillUnlockPanel>(skills, SkillUnlockLayout);
+    view->pnlSkillUnlock->IsVisible(false);
     // The slot-pick guard stays over the inventory.
     if (GuardPanel* guard = view->pnlUIGuard.get()) guard->transform()->SetAsLastSibling();
 
@@ -86,6 +113,7 @@ HomePresenter* HomeScene::Build() {
     presenter->confirmPopup = Require<ConfirmPopup>(confirm, ConfirmLayout);
     presenter->m_Player = character->gameObject();
     presenter->m_MovePositions.assign(std::begin(MovePositions), std::end(MovePositions));
+    if (engine::Transform* moreGames = view->transform()->Find(MoreGamesPath)) presenter->btnCXX = moreGames->gameObject();
 
     // The handlers' popups, over the view and its own popups; the hint balloon last, as it opens
     // over the others.

@@ -15,6 +15,11 @@ public:
     static constexpr const char* PresentLayout = "Layouts/Popups/PresentPopup";
     static constexpr const char* ConfirmLayout = "Layouts/Popups/ConfirmPopup";
     static constexpr const char* LootBoxListLayout = "Layouts/Popups/LootBoxListPanel";
+    static constexpr const char* PurchaseLayout = "Layouts/Popups/PurchasePanel";
+    static constexpr const char* TimeBonusLayout = "Layouts/Popups/TimeBonusPanel";
+    static constexpr const char* SkillUnlockLayout = "Layouts/Home/SkillUnlockPanel";
+    // The "more games" button in the view's layout.
+    static constexpr const char* MoreGamesPath = "Pages/PageSystem/Menu/btnCXX";
     // The popups of the equipment, shop and guild handlers, by layout.
     static constexpr const char* HandlerPopupLayouts[] = {
         "Layouts/Popups/EquipDetailPopup",   "Layouts/Popups/EquipPurgePopup",     "Layouts/Popups/EquipMergePopup",

@@ -61,6 +61,10 @@ void HomeView::DeclareFields(engine::FieldList& f) {
     f.Add("lblShopTitle", &HomeView::lblShopTitle);
     f.Add("lblSkillTitle", &HomeView::lblSkillTitle);
     f.Add("lblSystemTitle", &HomeView::lblSystemTitle);
+    f.Add("pnlLootBoxList", &HomeView::pnlLootBoxList);
+    f.Add("pnlPurchase", &HomeView::pnlPurchase);
+    f.Add("pnlTimeBonus", &HomeView::pnlTimeBonus);
+    f.Add("pnlSkillUnlock", &HomeView::pnlSkillUnlock);
     f.Add("pnlCoins", &HomeView::pnlCoins);
     f.Add("pnlGems", &HomeView::pnlGems);
     f.Add("pnlStamina", &HomeView::pnlStamina);
@@ -173,6 +177,10 @@ void HomeView::Bind() {
         v.SetSelectedArea(false);
     });
     bindClick(btnPrivacy.get(), [](HomeView&) { Vadodadove::Instance()->ShowYSZC(); });
+    if (TimeBonusPanel* timeBonus = pnlTimeBonus.get())
+        timeBonus->onSelectTimeBonus = [self](const TimeBonusInfo& info) {
+            if (self && self->onShowTimeBonus) self->onShowTimeBonus(self.get(), info);
+        };
     if (UIToggle* toggle = tglHeadEquipVisible.get())
         toggle->onValueChanged.AddListener([self](bool on) {
             if (self && self->onHeadEquipVisible) self->onHeadEquipVisible(self.get(), on);
@@ -220,7 +228,7 @@ void HomeView::OnTabFadeComplete(TabPage page) {
     m_SelectedPage = page;
     if (page == TabPage::Equip)
         if (EquipInventoryPanel* inventory = pnlEquipInventory.get()) inventory->SetScrollTop();
-    if (page == TabPage::Skill) SetActive(lblLockSkillFeature.get(), !IsUnlockedSkillTab());
+    if (page == TabPage::Skill) ShowSkillFeature();
     SetActive(imgTutorialPointerTab.get(), m_IsTutorial && page != TabPage::Guild);
     // A popup shown modally meanwhile keeps the view until it hides.
     if (!IsModalHeld()) Unlock();
@@ -355,11 +363,38 @@ void HomeView::RefreshLootBoxAdTimes() {
     if (LootBoxListPanel* list = pnlLootBoxList.get()) list->RefreshAdTimes();
 }
 
-void HomeView::SetPurhaseItem(bool, bool) {}
+void HomeView::SetPurhaseItem(const std::optional<ProductItemInfo>& productItem, bool isReady) {
+    PurchasePanel* panel = pnlPurchase.get();
+    if (!panel) return;
+    if (!productItem) {
+        panel->IsVisible(false);
+        return;
+    }
+    panel->IsVisible(true);
+    engine::Handle<HomeView> self = this;
+    panel->SetPurchaseItem(
+        *productItem, isReady,
+        [self](const std::optional<std::string>& key) {
+            if (self && self->onPurchase) self->onPurchase(key.value_or(std::string()));
+        },
+        [self] {
+            if (self && self->onRestore) self->onRestore();
+        });
+}
 
-void HomeView::SetTimeBonusInfo(const std::optional<TimeBonusInfo>& timeBonusInfo, bool) { m_TimeBonus = timeBonusInfo; }
+void HomeView::SetTimeBonusInfo(const std::optional<TimeBonusInfo>& timeBonusInfo, bool isReadyAd) {
+    m_TimeBonus = timeBonusInfo;
+    if (TimeBonusPanel* panel = pnlTimeBonus.get()) panel->SetTimeBonusInfo(timeBonusInfo, isReadyAd);
+}
 
-void HomeView::RefreshTimeBonus(bool) {}
+bool HomeView::ExistNextTimeBonus() const {
+    if (const TimeBonusPanel* panel = pnlTimeBonus.get()) return panel->ExistTimeBonus();
+    return m_TimeBonus.has_value();
+}
+
+void HomeView::RefreshTimeBonus(bool isReadyAd) {
+    if (TimeBonusPanel* panel = pnlTimeBonus.get()) panel->RefreshTimeBonus(isReadyAd);
+}
 
 void HomeView::SetEquipInventory(const std::vector<DBTEquipment>& equipments, bool isCraftComplete) {
     engine::Handle<HomeView> self = this;
@@ -383,8 +418,26 @@ void HomeView::RefreshCrafted(bool isCraftComplete) {
     if (btnEquipment) btnEquipment->IsNoticeVisible(isCraftComplete);
 }
 
-void HomeView::SetUnlockSkills(int64_t, int64_t) {}
-void HomeView::RefreshUnlockSkills(int64_t, int64_t) {}
+void HomeView::SetUnlockSkills(const std::vector<SkillInfo>& skills, int64_t coins, int64_t gems) {
+    SkillUnlockPanel* panel = pnlSkillUnlock.get();
+    if (!panel) return;
+    engine::Handle<HomeView> self = this;
+    panel->SetUnlockSkills(
+        skills, coins, gems,
+        [self](const std::string& text, engine::Vector3 position) {
+            if (self && self->onShowHint) self->onShowHint(text, position);
+        },
+        [self](int32_t skillId) {
+            if (self && self->onUnlockSkill) self->onUnlockSkill(skillId);
+        },
+        [self](int32_t skillId, int32_t step, SkillDetailPanel::AcquireReply reply) {
+            if (self && self->onAcquireSkill) self->onAcquireSkill(skillId, step, std::move(reply));
+        });
+}
+
+void HomeView::RefreshUnlockSkills(int64_t coins, int64_t gems) {
+    if (SkillUnlockPanel* panel = pnlSkillUnlock.get()) panel->RefreshUnlockSkills(coins, gems);
+}
 
 void HomeView::SetBadge(Badge badge, bool isVisible) {
     if (badge == Badge::Quest && btnQuest) btnQuest->IsNoticeVisible(isVisible);
@@ -417,10 +470,17 @@ void HomeView::SetAvatarEquip(const DBTAvatar& avatar, const PlayerStatus& playe
     fill(btnEquipBody.get(), avatar.body_equip_uid);
     fill(btnEquipAccessory1.get(), avatar.ex1_equip_uid);
     fill(btnEquipAccessory2.get(), avatar.ex2_equip_uid);
-    if (btnEquipWeapon1)
-        if (engine::ui::Text* c = btnEquipWeapon1->caption()) SetActive(c, weapon1);
-    if (btnEquipWeapon2)
-        if (engine::ui::Text* c = btnEquipWeapon2->caption()) SetActive(c, weapon2);
+    // A weapon's attack caption shows with its badge (the object holding it inside the button).
+    auto showAttack = [](EquipButton* button, bool on) {
+        engine::ui::Text* c = button ? button->caption() : nullptr;
+        if (!c) return;
+        SetActive(c, on);
+        engine::Transform* holder = c->transform()->parent();
+        if (holder && holder != button->transform() && holder->gameObject()->activeSelf() != on)
+            holder->gameObject()->SetActive(on);
+    };
+    showAttack(btnEquipWeapon1.get(), weapon1);
+    showAttack(btnEquipWeapon2.get(), weapon2);
     if (UIToggle* toggle = tglHeadEquipVisible.get()) toggle->SetIsOn(avatar.IsEquipHeadVisible());
     m_PlayerStatus = playerStatus;
     SetPlayerStatus(playerStatus);
@@ -520,7 +580,7 @@ void HomeView::SetAreaData(const std::vector<AreaInfo>& areas) {
         SetActive(imgTutorialPointerStart.get(), false);
     }
     SetSkillTabCaption();
-    SetActive(lblLockSkillFeature.get(), !IsUnlockedSkillTab());
+    ShowSkillFeature();
     SetSkillLockText();
 }
 
@@ -530,6 +590,13 @@ void HomeView::SetSkillTabCaption() {
     const bool unlocked = IsUnlockedSkillTab();
     SetCaption(skill, AppRes::ToText(unlocked ? AppRes::Str::home_skill : AppRes::Str::unknown));
     SetImage(skill->icon(), ResManager::Instance().GetSysImage(unlocked ? KeyIconSkill : KeyIconLock));
+}
+
+void HomeView::ShowSkillFeature() {
+    // The skill list while the feature is open; the lock message in its place until then.
+    const bool unlocked = IsUnlockedSkillTab();
+    if (SkillUnlockPanel* panel = pnlSkillUnlock.get()) panel->IsVisible(unlocked);
+    SetActive(lblLockSkillFeature.get(), !unlocked);
 }
 
 void HomeView::SetSkillLockText() {
@@ -648,17 +715,20 @@ void HomeView::OnChangeLanguage(int lang) {
     SetText(lblSkillTitle.get(), AppRes::ToText(AppRes::Str::home_skill));
     SetText(lblSystemTitle.get(), AppRes::ToText(AppRes::Str::home_system));
     SetSelectedArea(true);
-    if (EquipInventoryPanel* inventory = pnlEquipInventory.get()) inventory->OnChangeLanguage(lang);
     if (LootBoxListPanel* list = pnlLootBoxList.get()) list->OnChangeLanguage(lang);
+    if (PurchasePanel* purchase = pnlPurchase.get()) purchase->OnChangeLanguage(lang);
+    if (EquipInventoryPanel* inventory = pnlEquipInventory.get()) inventory->OnChangeLanguage(lang);
     if (m_PlayerStatus) SetPlayerStatus(*m_PlayerStatus);
     SetCaption(btnDailyPlay.get(), AppRes::ToTextNoBreak(AppRes::Str::start_daily));
     SetCaption(btnShufflePlay.get(), AppRes::ToTextNoBreak(AppRes::Str::start_shuffle));
     SetCaption(btnQuest.get(), AppRes::ToText(AppRes::Str::caption_quest));
     SetCaption(btnDailyBonus.get(), AppRes::ToText(AppRes::Str::caption_daily_bonus));
+    if (TimeBonusPanel* timeBonus = pnlTimeBonus.get()) timeBonus->OnChangeLanguage(lang);
     SetText(lblResumeConfirm.get(), AppRes::ToText(AppRes::Str::msg_resume_play));
     SetCaption(btnResume.get(), AppRes::ToTextNoBreak(AppRes::Str::resume_play));
     SetCaption(btnDeletePlay.get(), AppRes::ToTextNoBreak(AppRes::Str::delete_save));
     if (m_SuspendArea) SetText(lblSuspendStage.get(), FormatAreaStageShort(*m_SuspendArea, m_SuspendStageNo));
+    if (SkillUnlockPanel* skills = pnlSkillUnlock.get()) skills->OnChangeLanguage(lang);
     if (!m_Areas.empty()) SetSkillLockText();
     SetCaption(btnConfig.get(), AppRes::ToText(AppRes::Str::config));
     SetCaption(btnHelp.get(), AppRes::ToText(AppRes::Str::help));

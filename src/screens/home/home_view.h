@@ -29,8 +29,11 @@
 #include "screens/home/equip_button.h"
 #include "screens/home/home_tab_button.h"
 #include "screens/home/inventory_panel.h"
+#include "screens/home/skill_unlock_panel.h"
 #include "screens/home/user_state_panel.h"
 #include "screens/shop/loot_box_list_panel.h"
+#include "screens/shop/purchase_panel.h"
+#include "screens/shop/time_bonus_panel.h"
 #include "shell/ui/common_panels.h"
 #include "shell/ui/notice_button.h"
 #include "shell/ui/ui_base_view.h"
@@ -59,8 +62,12 @@ public:
     // The headings of the shop, skill and settings pages (each may be absent).
     engine::Handle<engine::ui::Text> lblShopTitle, lblSkillTitle, lblSystemTitle;
 
-    // The shop page's loot box list (placed by the scene; may be absent).
+    // The panels the scene places on the pages (each may be absent): the shop's loot box list
+    // and purchase panel, the guild's time bonus button, the skill list.
     engine::Handle<LootBoxListPanel> pnlLootBoxList;
+    engine::Handle<PurchasePanel> pnlPurchase;
+    engine::Handle<TimeBonusPanel> pnlTimeBonus;
+    engine::Handle<SkillUnlockPanel> pnlSkillUnlock;
 
     engine::Handle<UserStatePanel> pnlCoins, pnlGems, pnlStamina;
     engine::Handle<engine::ui::Image> imgStaminaGauge;
@@ -131,20 +138,20 @@ public:
     // The gauge's fill for a stamina state at `now` (the refill of the next point).
     static float StaminaGaugeFill(const StaminaModel::StaminaInfo& staminaInfo, int64_t now, int32_t secondPerStamina);
 
-    // SetLootBox fills the loot box list when the scene placed one. The purchase panel, the time
-    // bonus panel and the skill unlock panel are not part of this scene yet: their setters keep
-    // what the view itself shows (the badges and the next time bonus) and pass nothing on.
+    // The page panels' setters pass on to the panel when the scene placed it; the badges are the
+    // view's own.
     void SetLootBox(const std::vector<LootBoxInfo>& lootBoxInfos, int64_t userGem, bool box1IsReadyAd, bool box2IsReadyAd);
     // False (and nothing done) while the view is locked.
     bool SetLootBoxAdReady();
     void RefreshLootBoxAdTimes();
-    void SetPurhaseItem(bool hasProduct, bool isReady);
+    // Without a product the purchase panel hides.
+    void SetPurhaseItem(const std::optional<ProductItemInfo>& productItem, bool isReady);
     void SetTimeBonusInfo(const std::optional<TimeBonusInfo>& timeBonusInfo, bool isReadyAd);
-    bool ExistNextTimeBonus() const { return m_TimeBonus.has_value(); }
+    bool ExistNextTimeBonus() const;
     void RefreshTimeBonus(bool isReadyAd);
     void SetEquipInventory(const std::vector<DBTEquipment>& equipments, bool isCraftComplete);
     void RefreshCrafted(bool isCraftComplete);
-    void SetUnlockSkills(int64_t coins, int64_t gems);
+    void SetUnlockSkills(const std::vector<SkillInfo>& skills, int64_t coins, int64_t gems);
     void RefreshUnlockSkills(int64_t coins, int64_t gems);
     void SetBadge(Badge badge, bool isVisible);
     void SetAvatarEquip(const DBTAvatar& avatar, const PlayerStatus& playerStatus);
@@ -180,6 +187,7 @@ private:
     void ZoomOut(float t);
     void SetSelectedArea(bool isChangeLanguage);
     void SetSkillTabCaption();
+    void ShowSkillFeature();
     void SetSkillLockText();
     void SetTutorialPointerAnimation(engine::ui::Image* image);
     void OnClickEquipment(EquipButton* sender, const DBTEquipment& equip);
