@@ -61,6 +61,10 @@ TEST(StageShots, OneStagePerDeckDrawsAsAFinishedLevel) {
         auto* cam = camObj->AddComponent<engine::CameraComponent>();
         cam->m_orthographicSize = std::max(maxY - minY, maxX - minX) / 2 + 1.0f;
         cam->m_backgroundColor = c.sky;
+        // The sky and the background are made for the play camera's view (view_<deck>.png); the
+        // whole level is shown on a plain colour.
+        if (Weather* w = s.stage->weather()) w->tfSky->gameObject()->SetActive(false);
+        if (StageBackground* bg = s.stage->background()) bg->gameObject()->SetActive(false);
         s.engine.Frame();
         engine::OffscreenDisplay display(W, H);
         engine::Renderer& r = display.renderer();
