@@ -586,7 +586,7 @@ def drop_template(name, sprite, solid, trigger, speed, sound, mass):
         "children": [
             {"name": "Image", "position": [0, r3(solid)], "components": [
                 {"type": "SpriteRenderer", "sprite": "Images/Chara/drops/" + sprite, "sortingOrder": 30}]},
-            {"name": "Hit", "layer": "Default", "components": [
+            {"name": "Hit", "layer": "PickUp", "components": [
                 {"type": "CircleCollider2D", "isTrigger": True, "radius": trigger, "offset": [0, r3(solid)]}]},
             {"name": "Effect", "position": [0, r3(solid)], "components": [
                 {"type": "ParticleSystem", "sprite": "Images/Chara/drops/sparkle", "playOnAwake": False,

@@ -119,6 +119,19 @@ engine::Routine PlayStage::GenerateSteps(PlayerAction* player, DBMArea area, int
         bg->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
         m_Background = bg->GetComponent<StageBackground>();
     }
+    // A scene without a sky of its own takes the one its deck names, once: it stays for the
+    // rest of the scene (a changing sky keeps its day cycle from stage to stage). Made only now
+    // that the deck is known, so the area's weather that step 3 could not set is set here.
+    if (!m_Weather && m_Templates.weather) {
+        GameObject* w = engine::Instantiate(*m_Templates.weather, transform());
+        w->transform()->SetLocalPosition({});
+        m_Weather = w->GetComponent<Weather>();
+        if (!m_Weather) {
+            engine::DestroyImmediate(w);
+            throw StageError("the weather template of " + deck.name + " has no Weather");
+        }
+        if (area.wt_conf != 0) SetupAreaWeather(area.wt_type);
+    }
     // 8.
     std::map<int32_t, DBTItem> kvHasKeyItems;
     for (const DBTItem& item : ItemModel::Instance().GetHasKeyItems()) kvHasKeyItems[item.item_id] = item;

@@ -1,7 +1,8 @@
 #pragma once
 // The stage of the play scene. For every stage of a run the play presenter starts
 // GenerateStage and waits for it: the routine picks the weather, seeds the stage stream, loads
-// the area's deck (once per scene), prepares the enemy and chest tables, lays the blocks out one
+// the area's deck (once per scene), puts up the deck's background (and, the first time, the
+// deck's sky when the scene brought none), prepares the enemy and chest tables, lays the blocks out one
 // per frame (the inner builder fills each), plans and builds every block's objects and outer
 // ring, waits until the outer colliders answer, places the gates, gives every spawn point an
 // enemy and every chest its drop, and puts the player at the entrance. During play it turns
@@ -54,7 +55,7 @@ public:
 
     // Scene values.
     engine::Handle<engine::GameObject> offset;       // parent of every block
-    engine::Handle<Weather> m_Weather;               // may be absent
+    engine::Handle<Weather> m_Weather;               // absent: made from the deck's weather template
     engine::Handle<StageEnterGate> enterGate;
     engine::Handle<StageExitGate> exitGate;
     engine::Handle<engine::GameObject> outerFilter;  // made active when a stage is ready

@@ -195,12 +195,13 @@ StageBlockDeck StageBlockDeck::Parse(const std::string& where, const std::string
         throw StageError(where + ": not JSON: " + ex.what());
     }
     reader.CheckKeys(root, "$",
-                     {"blocks", "bossBlocks", "background", "decorations", "rope", "bridge", "enemySpawn",
+                     {"blocks", "bossBlocks", "weather", "background", "decorations", "rope", "bridge", "enemySpawn",
                       "treasureChest", "terrWall", "terrFloor", "terrBack"});
     StageBlockDeck deck;
     deck.name = where;
     deck.blocks = reader.Blocks(root, "blocks", false);
     deck.bossBlocks = reader.Blocks(root, "bossBlocks", true);
+    deck.weather = reader.OptString(root, "weather", "$");
     deck.background = reader.OptString(root, "background", "$");
     if (root.contains("decorations")) {
         const Json& list = root.at("decorations");

@@ -6,7 +6,7 @@
 //   { "blocks": [ { "name": "meadow_2x1_a", "type": "generated", "cols": 2, "rows": 1 }, ... ],
 //     "bossBlocks": [ { "name": "boss_meadow", "type": "preset", "cols": 3, "rows": 2,
 //                       "cells": [ "...", ... ], "links": [ { "place": "top", "at": 9 } ] } ],
-//     "background": "...", "decorations": [ "..." ], "rope": "...", "bridge": "...",
+//     "weather": "...", "background": "...", "decorations": [ "..." ], "rope": "...", "bridge": "...",
 //     "enemySpawn": "...", "treasureChest": "...", "terrWall": "...", "terrFloor": "...",
 //     "terrBack": "..." }
 //
@@ -17,7 +17,8 @@
 //   'E' enter marker   'X' exit marker   'S' enemy spawn point   'C' chest   (all open)
 // Its links are the open cells of its inner edge unless "links" lists them ("at" is the
 // ring column for top and bottom links, the ring row for left and right ones).
-// The template paths (background and the builders' pieces) are optional.
+// The template paths are optional: the weather (the sky and its light, made once per scene when
+// the scene has none of its own), the background (made for every stage) and the builders' pieces.
 //
 // Loading checks everything: an unknown key, a mistyped value, a size outside 1 to 3, a
 // malformed cell row, a preset block without exactly one enter and one exit marker or whose
@@ -35,6 +36,7 @@ public:
     static constexpr const char* DeckFileName = "deck";
 
     std::string name;  // the resource path it was loaded from
+    std::optional<std::string> weather;
     std::optional<std::string> background;
     std::vector<StageBlock> blocks;
     std::vector<StageBlock> bossBlocks;

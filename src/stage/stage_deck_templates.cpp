@@ -26,6 +26,7 @@ StageDeckTemplates StageDeckTemplates::Load(const StageBlockDeck& deck) {
     t.bridge = Optional(deck.bridge);
     t.enemySpawn = Optional(deck.enemySpawn);
     t.treasureChest = Optional(deck.treasureChest);
+    t.weather = Optional(deck.weather);
     t.background = Optional(deck.background);
     for (const std::string& d : deck.decorations) t.decorations.push_back(engine::Template::TryLoad(d));
     return t;

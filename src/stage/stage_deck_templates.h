@@ -16,7 +16,7 @@ class StageBlockDeck;
 struct StageDeckTemplates {
     using TemplatePtr = std::shared_ptr<const engine::Template>;
     TemplatePtr terrWall, terrFloor, terrBack;
-    TemplatePtr rope, bridge, enemySpawn, treasureChest, background;
+    TemplatePtr rope, bridge, enemySpawn, treasureChest, weather, background;
     std::vector<TemplatePtr> decorations;  // same indices as the deck's list; null entries for missing files
 
     static StageDeckTemplates Load(const StageBlockDeck& deck);

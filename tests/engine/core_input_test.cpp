@@ -92,7 +92,7 @@ TEST(CoreLayers, ProjectLayersArePreRegistered) {
     const Slot slots[] = {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"},
                           {8, "CharaWalk"}, {9, "CharaJump"}, {10, "CharaFall"}, {11, "Wall"}, {12, "StepFloor"},
                           {13, "Rope"}, {14, "CharaHit"}, {15, "CharaRopeHang"}, {16, "CharaRopeJump"},
-                          {17, "AttackHit"}};
+                          {17, "AttackHit"}, {18, "PickUp"}};
     for (const Slot& s : slots) {
         EXPECT_EQ(LayerNames::NameToLayer(s.name), s.layer) << s.name;
         EXPECT_EQ(LayerNames::LayerToName(s.layer), s.name);

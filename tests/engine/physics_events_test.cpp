@@ -273,6 +273,114 @@ TEST(PhysicsTriggers, SensorPassHonoursLayersEnabledAndStaticPairs) {
   EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, kinTrig, seen), 2);
 }
 
+// The pass tests a trigger against the colliders of a sparse layer one by one and asks the broad
+// phase when a layer it meets is crowded (a stage's terrain): both ways find every overlap and
+// nothing else, also for a trigger meeting a sparse and a crowded layer at once, and never a body
+// whose simulation is off.
+TEST(PhysicsTriggers, SensorPassFindsTheSamePairsOnSparseAndCrowdedLayers) {
+  constexpr int kHit = 14;
+  for (int posts : {3, 200}) {
+    SCOPED_TRACE(std::to_string(posts) + " posts");
+    PhysicsWorld world;
+    world.SetGravity({0, 0});
+    EventLog log;
+    log.Attach(world);
+    world.SetLayerCollision(kPickup, kPickup, false);
+    world.SetLayerCollision(kPickup, kChara, false);
+    // A row of thin static posts one unit apart on the wall layer, the first three in the path
+    // of the movers.
+    std::vector<PhysicsCollider*> row;
+    for (int i = 0; i < posts; ++i)
+      row.push_back(MakeStaticBox(world, {1.0f + static_cast<float>(i), i < 3 ? 0.0f : 5.0f}, {0.2f, 1}, kWall));
+    // Standing contact areas: one kinematic on the path, one off it, one not simulated.
+    PhysicsBody* onPath = MakeBody(world, BodyType::Kinematic, {1.5f, 0}, kHit);
+    PhysicsCollider* onPathCol = onPath->AddCollider(ColliderDef::Box({0.2f, 0.5f}));
+    PhysicsBody* offPath = MakeBody(world, BodyType::Kinematic, {1.5f, 3}, kHit);
+    PhysicsCollider* offPathCol = offPath->AddCollider(ColliderDef::Box({0.2f, 0.5f}));
+    PhysicsBody* asleep = MakeBody(world, BodyType::Kinematic, {2.5f, 0}, kHit);
+    PhysicsCollider* asleepCol = asleep->AddCollider(ColliderDef::Box({0.2f, 0.5f}));
+    asleep->SetSimulated(false);
+
+    ColliderDef trig = ColliderDef::Circle(0.15f);
+    trig.isTrigger = true;
+    // A pick-up meeting only the contact areas; a mover meeting the posts and the contact areas.
+    PhysicsBody* pick = MakeBody(world, BodyType::Kinematic, {0, 0}, kPickup);
+    PhysicsCollider* pickCol = pick->AddCollider(trig);
+    PhysicsBody* mover = MakeBody(world, BodyType::Kinematic, {0, 0}, kChara);
+    PhysicsCollider* moverCol = mover->AddCollider(trig);
+    world.SetLayerCollision(kChara, kHit, true);
+    world.SetLayerCollision(kChara, kWall, true);
+    world.SetLayerCollision(kPickup, kWall, false);
+    world.SetLayerCollision(kPickup, kHit, true);
+    pick->SetVelocity({3, 0});
+    mover->SetVelocity({3, 0});
+
+    RunSteps(world, 60);  // from x = 0 to 3.6: past three posts and the standing contact area
+    EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, pickCol, onPathCol), 1);
+    EXPECT_EQ(log.Count(ContactEventType::TriggerExit, pickCol, onPathCol), 1);
+    EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, pickCol), 1) << "a pick-up meets only contact areas";
+    EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, moverCol, onPathCol), 1);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, moverCol, row[static_cast<std::size_t>(i)]), 1) << i;
+      EXPECT_EQ(log.Count(ContactEventType::TriggerExit, moverCol, row[static_cast<std::size_t>(i)]), 1) << i;
+    }
+    EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, moverCol), 4);
+    EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, offPathCol), 0);
+    EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, asleepCol), 0);
+  }
+}
+
+// The pass keeps its lists of kinematic and static colliders between steps: a collider that
+// comes, goes, changes layer, or whose body changes type is seen at the next step.
+TEST(PhysicsTriggers, SensorPassSeesCollidersThatComeGoOrChangeLayerOrType) {
+  constexpr int kHit = 14;
+  PhysicsWorld world;
+  world.SetGravity({0, 0});
+  EventLog log;
+  log.Attach(world);
+  for (int l = 0; l < kPhysicsLayerCount; ++l) world.SetLayerCollision(kPickup, l, l == kHit);
+  ColliderDef trig = ColliderDef::Circle(0.5f);
+  trig.isTrigger = true;
+  PhysicsCollider* pick = MakeBody(world, BodyType::Kinematic, {0, 0}, kPickup)->AddCollider(trig);
+  RunSteps(world, 2);
+
+  PhysicsCollider* post = MakeStaticBox(world, {0.2f, 0}, {0.4f, 0.4f}, kWall);
+  RunSteps(world, 2);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, pick), 0) << "a layer the pick-up does not meet";
+  post->SetLayer(kHit);
+  RunSteps(world, 2);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, pick, post), 1) << "moved to a layer it meets";
+  post->Body()->SetLayer(kWall);  // the collider's own layer still holds
+  post->SetLayer(-1);             // now the body's
+  RunSteps(world, 2);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerExit, pick, post), 1);
+
+  // A dynamic body is Box2D's to pair; once it turns kinematic the pass keeps the touch going.
+  PhysicsBody* chara = MakeBody(world, BodyType::Dynamic, {-0.2f, 0}, kHit);
+  PhysicsCollider* charaCol = chara->AddCollider(ColliderDef::Box({0.4f, 0.4f}));
+  RunSteps(world, 2);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, pick, charaCol), 1);
+  chara->SetBodyType(BodyType::Kinematic);
+  RunSteps(world, 3);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerExit, pick, charaCol), 0) << "still touching";
+  chara->SetLayer(kWall);
+  RunSteps(world, 2);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerExit, pick, charaCol), 1);
+  chara->SetLayer(kHit);
+  RunSteps(world, 2);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, pick, charaCol), 2);
+  world.DestroyBody(chara);
+  RunSteps(world, 2);
+  // A collider created, then destroyed, in the same place.
+  PhysicsCollider* late = MakeStaticBox(world, {0, 0.2f}, {0.4f, 0.4f}, kHit);
+  RunSteps(world, 2);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, pick, late), 1);
+  world.DestroyCollider(late);
+  MakeStaticBox(world, {5, 5}, {0.4f, 0.4f}, kHit);  // lists made again without the old one
+  RunSteps(world, 2);
+  EXPECT_EQ(log.Count(ContactEventType::TriggerEnter, pick), 4);
+}
+
 TEST(PhysicsTriggers, SwitchingTriggerFlagChangesTheKindOfEvents) {
   PhysicsWorld world;
   EventLog log;

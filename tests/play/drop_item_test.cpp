@@ -7,7 +7,9 @@
 
 #include "enemy_arena.h"
 #include "play/chara_animation.h"
+#include "engine/physics/physics2d.h"
 #include "play/chara_physics.h"
+#include "shell/phys_layer.h"
 
 namespace enemy_test {
 namespace {
@@ -198,6 +200,61 @@ TEST_F(DropItemTest, PickUpsStayOffTheGroundAndWallLayers) {
     auto* phys = player->GetComponent<CharaPhysics>();
     EXPECT_FALSE(phys->IsHitGround());
     EXPECT_FALSE(phys->IsHitWall(false));
+}
+
+// Pick-up contact areas sit on a layer of their own that meets only the characters' contact
+// areas. A player dropping through a column of coins finds no ground on any of them, lands on the
+// floor below and has collected every coin on the way; a coin put at its feet once it stands is
+// collected too.
+TEST_F(DropItemTest, APickUpIsNeverTakenForGroundAndIsStillCollectedByThePlayer) {
+    const int pickUp = LayerNames::NameToLayer("PickUp");
+    ASSERT_GE(pickUp, 0);
+    for (const char* other : {"Default", "Ignore Raycast", "CharaWalk", "CharaJump", "CharaFall", "Wall", "StepFloor", "Rope",
+                              "CharaHit", "CharaRopeHang", "CharaRopeJump", "AttackHit", "PickUp"})
+        EXPECT_EQ(!Physics2D::GetIgnoreLayerCollision(pickUp, LayerNames::NameToLayer(other)), std::string(other) == "CharaHit")
+            << "a pick-up's contact area meets nothing but contact areas: " << other;
+    EXPECT_EQ(PhysLayer::BitMaskGround() & (1 << pickUp), 0);
+    EXPECT_EQ(PhysLayer::BitMaskWall() & (1 << pickUp), 0);
+    for (const char* name : {"drop_coin_s", "drop_coin_l", "drop_sack", "drop_potion_s", "drop_potion_l"}) {
+        GameObject* g = Instantiate(std::string("Prefabs/Items/") + name, block);
+        EXPECT_EQ(g->GetComponent<DropItem>()->m_HitCollider->gameObject()->layer(), pickUp) << name;
+        DestroyImmediate(g);
+    }
+
+    SpawnPlayer(10);
+    MovePlayer(10, 5);
+    auto* phys = player->GetComponent<CharaPhysics>();
+    auto* body = player->GetComponent<Rigidbody2D>();
+    const float gravity = body->gravityScale();
+    body->SetGravityScale(0);
+    std::vector<DropItem*> column;
+    for (float y : {4.9f, 3.6f, 2.4f, 1.2f}) {
+        column.push_back(Make("drop_coin_s", 10, y, true));
+        column.back()->SetDropCoin(10, nullptr);
+    }
+    Run(0.6f);  // collectable now; the top one lies against the player's feet
+    EXPECT_FALSE(phys->IsHitGround()) << "a coin under the feet is no ground";
+    ASSERT_GT(gravity, 0.0f);
+    body->SetGravityScale(gravity);
+    body->WakeUp();
+    float groundedAbove = -1.0f;
+    for (int i = 0; i < 150; ++i) {
+        Frame();
+        const float y = player->transform()->position().y;
+        if (phys->IsGrounded() && y > 0.1f) groundedAbove = y;
+    }
+    EXPECT_LT(groundedAbove, 0.0f) << "grounded in the air at y " << groundedAbove;
+    EXPECT_NEAR(player->transform()->position().y, 0.0f, 0.05f) << "fell through to the floor";
+    EXPECT_TRUE(phys->IsGrounded());
+    for (DropItem* d : column) EXPECT_TRUE(d->IsObtained);
+    EXPECT_EQ(tally->coins, 40);
+
+    DropItem* atFeet = Make("drop_coin_l", 10, 0.02f, true);
+    atFeet->SetDropCoin(100, nullptr);
+    Run(0.6f);
+    EXPECT_TRUE(atFeet->IsObtained);
+    EXPECT_EQ(tally->coins, 140);
+    EXPECT_NEAR(player->transform()->position().y, 0.0f, 0.05f);
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ TEST(DeckParse, MalformedDecksAreRefusedWithThePlaceOfTheFault) {
     } cases[] = {
         {"not json", "not JSON"},
         {deck(gen, preset(good)).insert(1, "\"extra\": 1, "), "$.extra: unknown key"},
+        {deck(gen, preset(good)).insert(1, "\"weather\": 3, "), "$.weather: expected a string"},
         {deck("", preset(good)), "blocks: empty"},
         {deck(gen, ""), "bossBlocks: empty"},
         {deck(R"({"name": "g", "type": "generated", "cols": 4, "rows": 1})", preset(good)), "blocks[0].cols: expected 1 to 3"},

@@ -4,7 +4,9 @@
 
 #include "engine/core/layer_names.h"
 #include "engine/scene_render/sprite_shape_collider.h"
+#include "stage/stage_background.h"
 #include "stage/stage_rope_obj.h"
+#include "stage/weather.h"
 #include "stage_scene.h"
 
 namespace {
@@ -46,6 +48,15 @@ TEST(ShippedDeckTemplates, EveryDeckNamesExistingTemplatesOfTheRightKinds) {
         EXPECT_NE(StageObjBase::CreateStageObj<StageBridge>(parent->transform(), *t.bridge, {0, 0}), nullptr);
         EXPECT_NE(StageObjBase::CreateStageObj<StageSpawnPoint>(parent->transform(), *t.enemySpawn, {0, 0}), nullptr);
         EXPECT_NE(StageObjBase::CreateStageObj<TreasureChest>(parent->transform(), *t.treasureChest, {0, 0}), nullptr);
+        // The sky the deck's stages stand under, and its own background.
+        ASSERT_NE(t.weather, nullptr);
+        ASSERT_NE(t.background, nullptr);
+        EXPECT_EQ(deck.weather, "Prefabs/Weather/weather");
+        EXPECT_EQ(deck.background, "Prefabs/Backgrounds/bg_" + std::string(name).substr(5));
+        engine::GameObject* weather = engine::Instantiate(*t.weather);
+        EXPECT_NE(weather->GetComponent<Weather>(), nullptr);
+        engine::GameObject* background = engine::Instantiate(*t.background);
+        EXPECT_NE(background->GetComponent<StageBackground>(), nullptr);
         engine::GameObject* wall = engine::Instantiate(*t.terrWall);
         EXPECT_EQ(engine::LayerNames::LayerToName(wall->layer()), "Wall");
         EXPECT_NE(wall->GetComponent<engine::SpriteShapeCollider2D>(), nullptr);

@@ -1,13 +1,18 @@
 // The whole generation over every area of the game (1 to 11), every stage number, normal and
-// boss, over the property sweep's 208 seeds: each stage finishes within its frame limit without
-// a failure, no spawn point stands within 3.0 of the entrance (normal stages), chests stand only
+// boss, over the property sweep's seeds: each stage finishes within its frame limit without a
+// failure, no spawn point stands within 3.0 of the entrance (normal stages), chests stand only
 // on dead ends of their block's maze, the outer walls and ceiling are open exactly at the open
 // links, and the objects made are the plan the map tool dumps. One test per area, stage number
-// and flag, so the runner spreads them (and each stays short under the sanitizers).
+// and flag, so the runner spreads them.
+//
+// Seeds: 208 by default (the extremes of the 32-bit range and 200 spread over it); 24 in a
+// sanitizer build, where every generation costs some 30 times as much; any other count through
+// BLOCKRUN_STAGE_SWEEP_SEEDS (scripts/stage_sweep.sh runs 10,000).
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,13 +22,32 @@
 
 namespace {
 
-std::vector<int32_t> Seeds() {
+#ifdef BLOCKRUN_SANITIZED
+constexpr int kDefaultSweepSeeds = 24;
+#else
+constexpr int kDefaultSweepSeeds = 208;
+#endif
+
+// The sweep's seed count: BLOCKRUN_STAGE_SWEEP_SEEDS when set (0 when it is not a count from 1
+// to 1,000,000), else the build's default.
+int SweepSeedCount() {
+    const char* env = std::getenv("BLOCKRUN_STAGE_SWEEP_SEEDS");
+    if (!env || !*env) return kDefaultSweepSeeds;
+    char* end = nullptr;
+    const long n = std::strtol(env, &end, 10);
+    return *end == '\0' && n >= 1 && n <= 1000000 ? static_cast<int>(n) : 0;
+}
+
+// The first `count` seeds: the extremes of the 32-bit range and the numbers next to 0, then, in
+// pairs, multiples of 7919 and negative multiples of 104729 (wrapping past the range).
+std::vector<int32_t> Seeds(int count) {
     std::vector<int32_t> seeds;
-    for (int32_t i = 1; i <= 100; ++i) {
-        seeds.push_back(i * 7919);
-        seeds.push_back(-i * 104729);
+    for (int32_t s : {INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1, -1, 1, 2, -2})
+        if (static_cast<int>(seeds.size()) < count) seeds.push_back(s);
+    for (uint32_t i = 1; static_cast<int>(seeds.size()) < count; ++i) {
+        seeds.push_back(static_cast<int32_t>(i * 7919u));
+        if (static_cast<int>(seeds.size()) < count) seeds.push_back(static_cast<int32_t>(0u - i * 104729u));
     }
-    for (int32_t s : {INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1, -1, 1, 2, -2}) seeds.push_back(s);
     return seeds;
 }
 
@@ -93,11 +117,12 @@ TEST_P(StageGeneration, EveryStageAndSeedIsBuiltSoundly) {
     const auto [areaId, stageNo, boss] = GetParam();
     const auto area = stage_test::Area(areaId);
     ASSERT_TRUE(area);
-    const StageBlockDeck& deck = stage_test::ShippedDeck(*area->asset_name);
+    const int count = SweepSeedCount();
+    ASSERT_GT(count, 0) << "BLOCKRUN_STAGE_SWEEP_SEEDS must be a count from 1 to 1000000";
     stage_test::StageScene scene;
     int built = 0, chests = 0, spawns = 0;
     {
-        for (int32_t base : Seeds()) {
+        for (int32_t base : Seeds(count)) {
             int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(base) + static_cast<uint32_t>(stageNo - 1) * 31u);
             if (seed == 0) seed = 1;
             SCOPED_TRACE("area " + std::to_string(areaId) + " stage " + std::to_string(stageNo) + " seed " + std::to_string(seed) +
@@ -128,8 +153,9 @@ TEST_P(StageGeneration, EveryStageAndSeedIsBuiltSoundly) {
             ++built;
         }
     }
-    EXPECT_GE(built, 208);
-    if (!boss) {
+    EXPECT_EQ(built, count);
+    // Over a couple of dozen seeds every normal stage has chests and spawn points somewhere.
+    if (!boss && count >= 24) {
         EXPECT_GT(chests, 0) << "no chest in any of the seeds";
         EXPECT_GT(spawns, 0) << "no spawn point in any of the seeds";
     }

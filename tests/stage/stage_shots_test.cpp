@@ -1,7 +1,9 @@
 // One generated stage per deck drawn through the game's renderer into PNG files under
-// BLOCKRUN_SHOTS_DIR (else the test temp folder)/stage_shots, for looking at: terrain, ropes,
-// bridges, decorations, chests and the gates of a finished level. The test checks that every
-// deck's stage draws its pieces and that the picture is not one flat colour.
+// BLOCKRUN_SHOTS_DIR (else the test temp folder)/stage_shots, for looking at: the whole level
+// (terrain, ropes, bridges, decorations, chests and the gates) in stage_<deck>.png, and the
+// entrance as the player sees it, under the deck's sky and before its background, in
+// view_<deck>.png. The tests check that every deck's stage draws its pieces, and that the sky
+// and background fill the screen behind the terrain.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include "engine/render/renderer.h"
 #include "engine/scene_render/camera_component.h"
 #include "engine/scene_render/render_system.h"
+#include "stage/stage_background.h"
+#include "stage/weather.h"
 #include "stage_scene.h"
 
 namespace {
@@ -57,6 +61,10 @@ TEST(StageShots, OneStagePerDeckDrawsAsAFinishedLevel) {
         auto* cam = camObj->AddComponent<engine::CameraComponent>();
         cam->m_orthographicSize = std::max(maxY - minY, maxX - minX) / 2 + 1.0f;
         cam->m_backgroundColor = c.sky;
+        // The sky and the background are made for the play camera's view (view_<deck>.png); the
+        // whole level is shown on a plain colour.
+        if (Weather* w = s.stage->weather()) w->tfSky->gameObject()->SetActive(false);
+        if (StageBackground* bg = s.stage->background()) bg->gameObject()->SetActive(false);
         s.engine.Frame();
         engine::OffscreenDisplay display(W, H);
         engine::Renderer& r = display.renderer();
@@ -65,6 +73,60 @@ TEST(StageShots, OneStagePerDeckDrawsAsAFinishedLevel) {
         r.EndFrame();
         EXPECT_GT(engine::RenderSystem::lastDrawCount(), 50);
         EXPECT_TRUE(display.SavePNG(ShotsDir() + "/stage_" + c.deck + ".png"));
+    }
+}
+
+// The play camera's view at 640 x 1136 (orthographic size 4.5, the camera 1.5 below the player)
+// at the entrance of stage 1 of an area of each deck, under the area's weather.
+TEST(StageShots, EachDecksStageStandsUnderItsSkyAndBeforeItsBackground) {
+    struct ViewCase {
+        const char* deck;
+        int32_t area;
+    };
+    const ViewCase cases[] = {{"meadow", 1}, {"cave", 3}, {"ruins", 5}, {"desert", 6}, {"snow", 7}, {"volcano", 9}, {"sky", 11}};
+    constexpr int W = 640, H = 1136;
+    for (const ViewCase& c : cases) {
+        SCOPED_TRACE(c.deck);
+        stage_test::StageScene s;
+        engine::RenderSystem::SetScreenSize(W, H);
+        engine::GameObject* camObj = engine::GameObject::Create("MainCamera");
+        camObj->SetTag("MainCamera");
+        camObj->transform()->SetPosition({0, 0, -5});
+        auto* cam = camObj->AddComponent<engine::CameraComponent>();
+        cam->m_orthographicSize = 4.5f;
+        ASSERT_LT(s.Generate(c.area, 1, false, 20261229), stage_test::StageScene::FrameCap);
+        ASSERT_TRUE(s.failures.empty()) << s.failures.front();
+        ASSERT_NE(s.stage->weather(), nullptr);
+        ASSERT_NE(s.stage->background(), nullptr);
+        const engine::Vector3 gate = s.stage->enterGate->transform()->position();
+        camObj->transform()->SetPosition({gate.x, gate.y - 1.5f, -5});
+        for (int i = 0; i < 8; ++i) s.engine.Frame();  // the strips catch up with the camera
+
+        engine::OffscreenDisplay display(W, H);
+        engine::Renderer& r = display.renderer();
+        auto draw = [&] {
+            r.BeginFrame(engine::RColor::Black());
+            engine::RenderSystem::DrawCameras(r);
+            r.EndFrame();
+        };
+        draw();
+        EXPECT_TRUE(display.SavePNG(ShotsDir() + "/view_" + c.deck + ".png"));
+        // Cleared to magenta, the screen shows none of it where sky or background stand.
+        const engine::RGBA8 magenta{255, 0, 255, 255};
+        auto cleared = [&] {
+            int n = 0;
+            for (int y = 0; y < H; y += 8)
+                for (int x = 0; x < W; x += 8) n += display.ReadPixel(x, y) == magenta;
+            return n;
+        };
+        cam->SetBackgroundColor({1, 0, 1, 1});
+        draw();
+        EXPECT_EQ(cleared(), 0) << "every pixel behind the terrain is sky or background";
+        // Without them the clear colour shows through wherever the terrain leaves room.
+        s.stage->weather()->tfSky->gameObject()->SetActive(false);
+        s.stage->background()->gameObject()->SetActive(false);
+        draw();
+        EXPECT_GT(cleared(), (W / 8) * (H / 8) / 5) << "the terrain leaves room for the sky";
     }
 }
 

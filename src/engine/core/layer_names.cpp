@@ -17,6 +17,8 @@ std::array<std::string, LayerNames::kCount>& Slots() {
         const char* game[] = {"CharaWalk", "CharaJump", "CharaFall", "Wall", "StepFloor",
                               "Rope", "CharaHit", "CharaRopeHang", "CharaRopeJump", "AttackHit"};
         for (int i = 0; i < 10; ++i) s[8 + i] = game[i];
+        // Pick-up contact areas: they meet only the characters' contact areas (CharaHit).
+        s[18] = "PickUp";
         return s;
     }();
     return slots;

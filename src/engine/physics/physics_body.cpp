@@ -89,6 +89,7 @@ void PhysicsBody::ApplyMass() {
 void PhysicsBody::SetBodyType(BodyType type) {
   if (m_type == type) return;
   m_type = type;
+  m_world->m_partnersStale = true;
   m_b2->SetType(ToB2(type));
   if (type == BodyType::Dynamic) m_dynamicSinceStep = m_world->m_stepCount + 1;
   ApplyMass();
@@ -177,6 +178,7 @@ void PhysicsBody::WakeUp() { m_b2->SetAwake(true); }
 void PhysicsBody::SetLayer(int layer) {
   if (m_layer == layer) return;
   m_layer = layer;
+  m_world->m_partnersStale = true;
   for (const auto& c : m_colliders) {
     if (c->OwnLayer() >= 0) continue;
     for (b2Fixture* f : c->m_fixtures) f->Refilter();

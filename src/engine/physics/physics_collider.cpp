@@ -260,6 +260,7 @@ void PhysicsCollider::SetEnabled(bool enabled) {
 void PhysicsCollider::SetLayer(int layer) {
   if (m_def.layer == layer) return;
   m_def.layer = layer;
+  m_world->m_partnersStale = true;
   for (b2Fixture* f : m_fixtures) f->Refilter();
 }
 
@@ -290,6 +291,7 @@ void PhysicsCollider::SetDirection(CapsuleDirection direction) {
 
 void PhysicsCollider::Rebuild(const ColliderDef& def) {
   const bool wasTrigger = m_def.isTrigger;
+  if (def.layer != m_def.layer) m_world->m_partnersStale = true;
   m_def = def;
   if (wasTrigger != def.isTrigger) m_world->RegisterTrigger(this, def.isTrigger);
   RebuildFixtures();

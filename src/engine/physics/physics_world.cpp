@@ -4,6 +4,7 @@
 #include <box2d/b2_distance.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_set>
 
@@ -56,9 +57,19 @@ struct PhysicsWorld::Internals {
     }
   };
 
+  // A trigger is tested against the partner lists directly while each layer it meets holds
+  // at most this many colliders on kinematic or static bodies.
+  static constexpr std::size_t kDirectPartnerLimit = 48;
+
   Listener listener;
   Filter filter;
   std::vector<b2Fixture*> scratch;
+  // The sensor pass's triggers of this step, and the colliders of kinematic and static bodies
+  // by layer (RebuildSensorPartners): the layers holding any, and those holding too many to list.
+  std::vector<PhysicsCollider*> sensorTriggers;
+  std::array<std::vector<PhysicsCollider*>, kPhysicsLayerCount> partnersByLayer;
+  uint32_t partnerLayers = 0;
+  uint32_t crowdedLayers = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -129,6 +140,7 @@ void PhysicsWorld::DestroyBody(PhysicsBody* body) {
 
 void PhysicsWorld::DestroyBodyNow(PhysicsBody* body) {
   if (!body || !m_bodyById.count(body->m_id)) return;
+  m_partnersStale = true;
   DetachJointsOf(body);
   for (const auto& c : body->m_colliders) {
     EndPairsOf(c.get(), false);
@@ -155,6 +167,7 @@ PhysicsCollider* PhysicsWorld::CreateCollider(PhysicsBody* body, const ColliderD
   body->m_colliderList.push_back(raw);
   m_colliderById.emplace(id, raw);
   if (def.isTrigger) RegisterTrigger(raw, true);
+  m_partnersStale = true;
   raw->CreateFixtures();
   body->ApplyMass();
   return raw;
@@ -172,6 +185,7 @@ void PhysicsWorld::DestroyCollider(PhysicsCollider* collider) {
 
 void PhysicsWorld::DestroyColliderNow(PhysicsCollider* collider) {
   if (!collider || !m_colliderById.count(collider->m_id)) return;
+  m_partnersStale = true;
   EndPairsOf(collider, false);
   collider->m_muteContacts = true;
   collider->DestroyFixtures();
@@ -523,50 +537,137 @@ void PhysicsWorld::GatherContacts(const PairState& pair, std::vector<RawContact>
   }
 }
 
+// The colliders of kinematic and static bodies sorted by layer, for the sensor pass. Made again
+// only when colliders come or go, or a body or collider changes type or layer; what can change
+// without that (enabled, simulated, waiting to be destroyed) is checked where the lists are read.
+void PhysicsWorld::RebuildSensorPartners() {
+  m_partnersStale = false;
+  auto& byLayer = m_internals->partnersByLayer;
+  for (auto& list : byLayer) list.clear();
+  uint32_t present = 0, crowded = 0;
+  for (PhysicsBody* body : m_bodyList) {
+    if (body->IsDynamic()) continue;
+    for (PhysicsCollider* c : body->m_colliderList) {
+      const unsigned l = static_cast<unsigned>(c->Layer()) & 31u;
+      const uint32_t bit = 1u << l;
+      present |= bit;
+      if (crowded & bit) continue;
+      if (byLayer[l].size() >= Internals::kDirectPartnerLimit) {
+        crowded |= bit;
+        byLayer[l].clear();
+        continue;
+      }
+      byLayer[l].push_back(c);
+    }
+  }
+  m_internals->partnerLayers = present;
+  m_internals->crowdedLayers = crowded;
+}
+
+// Each trigger the pass tests meets the colliders of the layers in its row of the matrix. The
+// partners (colliders on kinematic or static bodies) are first sorted into one list per layer;
+// a trigger whose layers hold few of them is tested against those lists directly, one that
+// meets a crowded layer (the terrain, say) asks the broad phase for what lies under it. A
+// trigger layer that meets only a handful of colliders (pick-ups meeting the characters'
+// contact areas) thus never walks the tree past the floor and its neighbours.
 void PhysicsWorld::SensorPass() {
   const uint64_t stamp = m_stepCount;
-  std::vector<b2Fixture*>& candidates = m_internals->scratch;
-  FixtureCollector collector;
-  collector.out = &candidates;
-  for (std::size_t t = 0; t < m_triggers.size(); ++t) {
-    PhysicsCollider* trig = m_triggers[t];
-    PhysicsBody* tb = trig->m_body;
+  std::vector<PhysicsCollider*>& testing = m_internals->sensorTriggers;
+  testing.clear();
+  for (PhysicsCollider* trig : m_triggers) {
+    const PhysicsBody* tb = trig->m_body;
     if (trig->m_fixtures.empty() || tb->IsDynamic() || !tb->m_simulated || !IsLive(trig)) continue;
-    const b2Transform& xfT = tb->m_b2->GetTransform();
-    const unsigned lt = static_cast<unsigned>(trig->Layer()) & 31u;
-    for (b2Fixture* f : trig->m_fixtures) {
-      const b2Shape* shapeT = f->GetShape();
-      for (int ct = 0; ct < shapeT->GetChildCount(); ++ct) {
-        candidates.clear();
-        m_world->QueryAABB(&collector, f->GetAABB(ct));
-        for (b2Fixture* g : candidates) {
-          PhysicsCollider* other = ColliderOf(g);
-          if (!other || other == trig || !IsLive(other)) continue;
-          PhysicsBody* ob = other->m_body;
-          if (ob == tb || ob->IsDynamic() || (tb->IsStatic() && ob->IsStatic())) continue;
-          const unsigned lo = static_cast<unsigned>(other->Layer()) & 31u;
-          if (((m_layerMatrix[lt] >> lo) & 1u) == 0) continue;
-          const uint64_t key = PairKey(trig->m_id, other->m_id);
-          auto found = m_pairs.find(key);
-          if (found != m_pairs.end() && found->second.sensorStamp == stamp) continue;
-          const b2Shape* shapeO = g->GetShape();
-          const b2Transform& xfO = ob->m_b2->GetTransform();
-          bool overlap = false;
-          for (int co = 0; co < shapeO->GetChildCount() && !overlap; ++co)
-            overlap = b2TestOverlap(shapeT, ct, shapeO, co, xfT, xfO);
-          if (!overlap) continue;
-          auto [it, inserted] = m_pairs.try_emplace(key);
-          PairState& pair = it->second;
-          if (inserted) {
-            pair.first = std::min(trig->m_id, other->m_id);
-            pair.second = std::max(trig->m_id, other->m_id);
-            pair.trigger = true;
+    if (m_layerMatrix[static_cast<unsigned>(trig->Layer()) & 31u] == 0) continue;
+    testing.push_back(trig);
+  }
+
+  if (!testing.empty()) {
+    if (m_partnersStale) RebuildSensorPartners();
+    const auto& byLayer = m_internals->partnersByLayer;
+    const uint32_t present = m_internals->partnerLayers;
+    const uint32_t crowded = m_internals->crowdedLayers;
+
+    auto record = [&](PhysicsCollider* trig, PhysicsCollider* other) {
+      const uint64_t key = PairKey(trig->m_id, other->m_id);
+      auto [it, inserted] = m_pairs.try_emplace(key);
+      PairState& pair = it->second;
+      if (inserted) {
+        pair.first = std::min(trig->m_id, other->m_id);
+        pair.second = std::max(trig->m_id, other->m_id);
+        pair.trigger = true;
+      }
+      pair.sensorStamp = stamp;
+      if (!pair.sensorOverlap) {
+        pair.sensorOverlap = true;
+        m_sensorPairs.push_back(key);
+        MarkDirty(pair, key);
+      }
+    };
+    // Seen this step already (each pair is tested once, from whichever side comes first).
+    auto seen = [&](const PhysicsCollider* trig, const PhysicsCollider* other) {
+      auto found = m_pairs.find(PairKey(trig->m_id, other->m_id));
+      return found != m_pairs.end() && found->second.sensorStamp == stamp;
+    };
+    auto overlaps = [](const b2Shape* shapeT, int ct, const b2Transform& xfT, const b2Fixture* g,
+                       const b2Transform& xfO) {
+      const b2Shape* shapeO = g->GetShape();
+      for (int co = 0; co < shapeO->GetChildCount(); ++co)
+        if (b2TestOverlap(shapeT, ct, shapeO, co, xfT, xfO)) return true;
+      return false;
+    };
+
+    std::vector<b2Fixture*>& candidates = m_internals->scratch;
+    FixtureCollector collector;
+    collector.out = &candidates;
+    for (PhysicsCollider* trig : testing) {
+      PhysicsBody* tb = trig->m_body;
+      const b2Transform& xfT = tb->m_b2->GetTransform();
+      const uint32_t row = m_layerMatrix[static_cast<unsigned>(trig->Layer()) & 31u] & present;
+      if (row == 0) continue;
+      if ((row & crowded) == 0) {
+        for (b2Fixture* f : trig->m_fixtures) {
+          const b2Shape* shapeT = f->GetShape();
+          for (int ct = 0; ct < shapeT->GetChildCount(); ++ct) {
+            b2AABB boxT = f->GetAABB(ct);
+            const b2Vec2 slack{0.001f, 0.001f};
+            boxT.lowerBound -= slack;
+            boxT.upperBound += slack;
+            for (uint32_t bits = row; bits != 0; bits &= bits - 1) {
+              for (PhysicsCollider* other : byLayer[static_cast<unsigned>(__builtin_ctz(bits))]) {
+                PhysicsBody* ob = other->m_body;
+                if (other == trig || ob == tb || other->m_fixtures.empty() || !IsLive(other)) continue;
+                if (ob->IsDynamic() || !ob->m_simulated || !ob->m_b2 || (tb->IsStatic() && ob->IsStatic())) continue;
+                if (seen(trig, other)) continue;
+                const b2Transform& xfO = ob->m_b2->GetTransform();
+                for (b2Fixture* g : other->m_fixtures) {
+                  bool boxMeets = false;
+                  for (int co = 0; co < g->GetShape()->GetChildCount() && !boxMeets; ++co)
+                    boxMeets = b2TestOverlap(boxT, g->GetAABB(co));
+                  if (boxMeets && overlaps(shapeT, ct, xfT, g, xfO)) {
+                    record(trig, other);
+                    break;
+                  }
+                }
+              }
+            }
           }
-          pair.sensorStamp = stamp;
-          if (!pair.sensorOverlap) {
-            pair.sensorOverlap = true;
-            m_sensorPairs.push_back(key);
-            MarkDirty(pair, key);
+        }
+        continue;
+      }
+      for (b2Fixture* f : trig->m_fixtures) {
+        const b2Shape* shapeT = f->GetShape();
+        for (int ct = 0; ct < shapeT->GetChildCount(); ++ct) {
+          candidates.clear();
+          m_world->QueryAABB(&collector, f->GetAABB(ct));
+          for (b2Fixture* g : candidates) {
+            PhysicsCollider* other = ColliderOf(g);
+            if (!other || other == trig) continue;
+            const unsigned lo = static_cast<unsigned>(other->Layer()) & 31u;
+            if (((row >> lo) & 1u) == 0 || !IsLive(other)) continue;
+            PhysicsBody* ob = other->m_body;
+            if (ob == tb || ob->IsDynamic() || (tb->IsStatic() && ob->IsStatic())) continue;
+            if (seen(trig, other)) continue;
+            if (overlaps(shapeT, ct, xfT, g, ob->m_b2->GetTransform())) record(trig, other);
           }
         }
       }

@@ -179,6 +179,7 @@ class PhysicsWorld {
   void EndPairsOf(PhysicsCollider* collider, bool queueExits);
   void GatherContacts(const PairState& pair, std::vector<RawContact>& out) const;
   void SensorPass();
+  void RebuildSensorPartners();
   void CheckJointBreaks(float dt);
   void WritePoses();
   void RunDeferred();
@@ -221,6 +222,7 @@ class PhysicsWorld {
   bool m_inStep = false;
   bool m_delivering = false;
   bool m_syncing = false;
+  bool m_partnersStale = true;  // the sensor pass's partner lists must be made again
 
   uint32_t m_nextId = 1;
   std::vector<std::unique_ptr<PhysicsBody>> m_bodies;
