@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "screens/popups/quest_detail_popup.h"
-#include "screens/popups/quest_get_reward_popup.h"
-#include "screens/popups/quest_popup.h"
+#include "screens/popups/quests/quest_detail_popup.h"
+#include "screens/popups/quests/quest_get_reward_popup.h"
+#include "screens/popups/quests/quest_popup.h"
 #include "shell/time_util.h"
 #include "shell/ui/ui_tab_button.h"
 #include "guild_test_support.h"

@@ -16,11 +16,11 @@
 #include "models/quest_model.h"
 #include "models/skill_model.h"
 #include "screens/home/skill_detail_panel.h"
-#include "screens/popups/avatar_hair_popup.h"
-#include "screens/popups/avatar_popup.h"
-#include "screens/popups/config_popup.h"
-#include "screens/popups/quest_get_reward_popup.h"
-#include "screens/popups/quest_popup.h"
+#include "screens/popups/avatar/avatar_hair_popup.h"
+#include "screens/popups/avatar/avatar_popup.h"
+#include "screens/popups/settings/config_popup.h"
+#include "screens/popups/quests/quest_get_reward_popup.h"
+#include "screens/popups/quests/quest_popup.h"
 
 // What the handlers reach of the home scene. Every member may be left empty.
 struct HomeGuildContext {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/format/format.h"
-#include "screens/popups/popup_looks.h"
+#include "screens/popups/common/popup_looks.h"
 #include "shell/app_res.h"
 #include "shell/app_text.h"
 #include "shell/res_manager.h"
