@@ -65,6 +65,16 @@ void EditSave(const std::string& dataDir, const std::function<void(DBModel&)>& e
     });
 }
 
+std::optional<SaveData> ReadSettingsRecord(const std::string& dataDir) {
+    engine::StoredSettings::SetSharedPath(dataDir + "/settings.json");
+    AppModel::ResetInstanceForTests();
+    std::optional<SaveData> out;
+    if (AppModel::Instance().LoadConfig()) out = AppModel::Instance().saveData();
+    AppModel::ResetInstanceForTests();
+    engine::StoredSettings::SetSharedPath("");
+    return out;
+}
+
 void SetStoredSetting(const std::string& dataDir, const std::string& key, const std::string& value) {
     engine::StoredSettings settings(dataDir + "/settings.json");
     settings.SetString(key, value);

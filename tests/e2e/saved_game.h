@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "datastore/dbt_skill.h"
 #include "datastore/dbt_time_bonus.h"
 #include "datastore/dbt_user.h"
+#include "datastore/save_data.h"
 
 class DBModel;
 
@@ -45,6 +47,10 @@ SavedGame ReadSave(const std::string& dataDir);
 // Loads the save of `dataDir` into a data store of its own, lets `edit` change its tables, and
 // writes it back.
 void EditSave(const std::string& dataDir, const std::function<void(DBModel&)>& edit);
+
+// The settings record (volumes, guide, language, consents) stored in `dataDir`; absent when
+// none was written or it cannot be read.
+std::optional<SaveData> ReadSettingsRecord(const std::string& dataDir);
 
 // Sets one stored setting in `dataDir`'s settings file (as the executable reads it at start).
 void SetStoredSetting(const std::string& dataDir, const std::string& key, const std::string& value);
