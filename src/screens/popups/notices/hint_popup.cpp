@@ -85,8 +85,9 @@ void HintPopup::LayoutFukidasi(engine::Vector3 anchor, engine::Vector3 offset) {
     if (imgHintArrow) imgHintArrow->gameObject()->SetActive(true);
 
     float x = target.x;
-    if (target.x + halfA > halfW) x = halfW - halfA;
-    if (x - halfA < -halfW) x = halfA - halfW;
+    const float edge = std::max(0.0f, std::min(EdgeMarginX, halfW - halfA));
+    if (target.x + halfA > halfW - edge) x = halfW - edge - halfA;
+    if (x - halfA < edge - halfW) x = halfA + edge - halfW;
 
     if (engine::ui::Image* arrow = imgHintArrow.get()) {
         if (auto* art = arrow->GetComponent<engine::ui::RectTransform>()) {

@@ -15,6 +15,8 @@ class HintPopup : public UIBasePopup {
 public:
     // The distance kept between the arrow and either side edge of the balloon.
     static constexpr float ArrowMarginX = 10.0f;
+    // Room kept between the balloon and the left and right screen edges.
+    static constexpr float EdgeMarginX = 12.0f;
     // The balloon grows one font size at a time at most this many times; a text that still
     // does not fit (an unbreakable word wider than the balloon) is shown cut off.
     static constexpr int MaxGrowSteps = 24;

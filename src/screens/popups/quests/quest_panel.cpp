@@ -25,7 +25,7 @@ void QuestPanel::Bind() {
     });
     if (UISoundButton* b = btnQuestDetail.get()) b->onClick.AddListener([this](UIReactor*) {
         if (!m_QuestInfo || !onClickShowHint) return;
-        onClickShowHint(AppText::GetStr(m_QuestInfo->m_quest.info_key.value_or("")), btnQuestDetail->transform()->position());
+        onClickShowHint(AppText::GetStr(m_QuestInfo->m_quest.info_key.value_or("")), popup_looks::CanvasCentre(btnQuestDetail.get()));
     });
 }
 
