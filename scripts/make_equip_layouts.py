@@ -294,7 +294,7 @@ def merge_popup():
         label("lblNoMerge", rt([0, 0], [1, 1], [0, -40], [-100, -560]), 26),
         button("btnDecide", rt([0.5, 0], [0.5, 0], [0, 80], [300, 88]), "button_green", active=False),
         burst("starEffect", rt([0.5, 1], [0.5, 1], [0, -181], [10, 10]), SYS + "star", ring(110, 60, 8)),
-        node("pnlResult", [fill(-24), image(SYS + "panel_dark", sliced=True, color=[0.12, 0.1, 0.18, 0.92]),
+        node("pnlResult", [fill(), image(SYS + "panel_dark", sliced=True, color=[0.12, 0.1, 0.18, 0.92]),
                            {"type": "CanvasGroup"}, {"type": "UIAlphaPanel", "m_CanvasGroup": "$pnlResult"}], [
             node("imgShine", [center([0, 40], [320, 320]), image(SYS + "star", raycast=False, preserve=True,
                                                                   color=[1, 0.9, 0.5, 0.5])]),
@@ -305,7 +305,9 @@ def merge_popup():
 
 
 def craft_button(name, transform, with_caption=False, lock=True):
-    kids = [icon_panel_named("pnlIcon", name, center([0, 0], [110, 110]), icon=96),
+    # With a caption the icon moves up so the caption has the bottom of the button to itself.
+    icon_at = center([0, 14], [86, 86]) if with_caption else center([0, 0], [110, 110])
+    kids = [icon_panel_named("pnlIcon", name, icon_at, icon=76 if with_caption else 96),
             node("imgSelect", [fill(), image(SYS + "frame", sliced=True, color=[1, 0.8, 0.2, 1], raycast=False,
                                              enabled=False)])]
     extra = {"pnlIcon": "$%s/pnlIcon" % name, "imgNewIcon": "$%s/imgNewIcon" % name,
@@ -314,8 +316,8 @@ def craft_button(name, transform, with_caption=False, lock=True):
         kids.append(node("imgLockIcon", [center([0, 0], [64, 64]), image(SYS + "lock", raycast=False)]))
         extra["imgLockIcon"] = "$%s/imgLockIcon" % name
     if with_caption:
-        kids.append(node("Caption", [rt([0, 0], [1, 0], [0, 6], [-8, 36], [0.5, 0]),
-                                     text(24, MIDDLE_CENTER, WHITE)]))
+        kids.append(node("Caption", [rt([0, 0], [1, 0], [0, 6], [-8, 34], [0.5, 0]),
+                                     text(22, MIDDLE_CENTER, DARK)]))
         extra["m_Caption"] = "$%s/Caption" % name
     kids.append(node("imgNewIcon", [rt([1, 1], [1, 1], [-10, -10], [28, 28]), image(SYS + "badge", raycast=False)]))
     return node(name, [transform, image(SYS + "button", sliced=True), {"type": "CanvasGroup"},
@@ -392,7 +394,7 @@ def craft_list_popup():
         scroll("scrCraft", rt([0, 0], [1, 1], [0, -100], [-40, -240]),
                {"type": "VerticalLayoutGroup", "paddingLeft": 8, "paddingRight": 8, "paddingTop": 10,
                 "paddingBottom": 10, "spacing": 10, "childAlignment": 1}, [craft_row()]),
-        node("pnlResult", [fill(-24), image(SYS + "panel_dark", sliced=True, color=[0.12, 0.1, 0.18, 0.92]),
+        node("pnlResult", [fill(), image(SYS + "panel_dark", sliced=True, color=[0.12, 0.1, 0.18, 0.92]),
                            {"type": "CanvasGroup"}, {"type": "UIAlphaPanel", "m_CanvasGroup": "$Panel/pnlResult"}], [
             node("imgShine", [center([0, 40], [320, 320]), image(SYS + "star", raycast=False, preserve=True,
                                                                   color=[1, 0.9, 0.5, 0.5])]),
@@ -414,11 +416,11 @@ def craft_popup():
         caption_value("pnlCraftTime", rt([0.5, 1], [0.5, 1], [0, -286], [320, 48], [0.5, 1]), 24, 28,
                       horizontal=True),
         label("lblMaterial", top(-348, 38), 26, MIDDLE_LEFT),
-        node("Materials", [top(-392, 176, -40), image(SYS + "frame", sliced=True, color=LIGHT_FRAME), hrow(10)], [
+        node("Materials", [top(-390, 196, -40), image(SYS + "frame", sliced=True, color=LIGHT_FRAME), hrow(10)], [
             material_cell("pnlCraftMatItemBase", "EquipCraftMaterialPanel", (120, 160), 92, 20),
             equip_button("btnCraftMatEquipBase"),
         ]),
-        label("lblMessage", top(-584, 76), 24),
+        label("lblMessage", top(-600, 76), 24),
         button("btnDecide", rt([0.5, 0], [0.5, 0], [0, 80], [300, 88]), "button_green"),
         close_button(),
     ])

@@ -111,6 +111,34 @@ TEST_F(UIDraw, SlicedImageKeepsItsBorders) {
     EXPECT_EQ(nearEdge.g, 255);
 }
 
+TEST_F(UIDraw, FilledNineSliceSpriteKeepsItsEndsAtEveryAmount) {
+    // A 3 x 3 sprite: red border ring, green centre, one-pixel borders. Filled to 0.5 from the
+    // left, the bar ends in a red border column at its cut, not in a stretched half texture.
+    Texture tex(3, 3);
+    tex.Fill({1, 0, 0, 1});
+    tex.SetPixel32(1, 1, {0, 255, 0, 255});
+    tex.setFilterMode(FilterMode::Point);
+    tex.Upload();
+    Image* img = Box("gauge", nullptr, {50, 50}, {80, 20});  // x 10..90
+    img->SetSprite(Sprite::Create(&tex, {0, 0, 3, 3}, {0.5f, 0.5f}), SpriteBorder{1, 1, 1, 1});
+    img->SetType(Image::Type::Filled);
+    img->SetFillMethod(Image::FillMethod::Horizontal);
+    img->SetFillAmount(0.5f);  // x 10..50
+    EXPECT_EQ(At(10, 50).r, 255) << "the left end";
+    EXPECT_EQ(At(30, 50).g, 255) << "the centre stretched";
+    EXPECT_EQ(At(49, 50).r, 255) << "the right end moved to the cut";
+    EXPECT_TRUE(Dark(At(55, 50)));
+    img->SetFillOrigin(static_cast<int>(Image::OriginHorizontal::Right));  // x 50..90
+    EXPECT_EQ(At(50, 50).r, 255);
+    EXPECT_EQ(At(70, 50).g, 255);
+    EXPECT_TRUE(Dark(At(45, 50)));
+    img->SetFillMethod(Image::FillMethod::Vertical);
+    img->SetFillOrigin(static_cast<int>(Image::OriginVertical::Bottom));
+    img->SetFillAmount(1.0f);
+    EXPECT_EQ(At(50, 50).g, 255);
+    EXPECT_EQ(At(89, 50).r, 255);
+}
+
 TEST_F(UIDraw, GroupAlphaMultipliesDownTheTree) {
     Image* outer = Square(Color::white());
     auto* g1 = outer->gameObject()->AddComponent<CanvasGroup>();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "screens/popups/avatar_hair_popup.h"
-#include "screens/popups/avatar_popup.h"
+#include "screens/popups/avatar/avatar_hair_popup.h"
+#include "screens/popups/avatar/avatar_popup.h"
 #include "shell/res_manager.h"
 #include "guild_test_support.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "models/user_model.h"
-#include "screens/popups/debug_fps_delay.h"
-#include "screens/popups/debug_popup.h"
-#include "screens/popups/template_rows.h"
+#include "screens/popups/debug/debug_fps_delay.h"
+#include "screens/popups/debug/debug_popup.h"
+#include "screens/popups/common/template_rows.h"
 #include "shell/res_manager.h"
 #include "guild_test_support.h"
 

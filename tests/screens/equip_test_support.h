@@ -17,12 +17,12 @@
 #include "models/quest_model.h"
 #include "models/user_model.h"
 #include "outgame_test_support.h"
-#include "screens/popups/equip_craft_list_popup.h"
-#include "screens/popups/equip_craft_material_popup.h"
-#include "screens/popups/equip_craft_popup.h"
-#include "screens/popups/equip_detail_popup.h"
-#include "screens/popups/equip_merge_popup.h"
-#include "screens/popups/equip_purge_popup.h"
+#include "screens/popups/equipment/equip_craft_list_popup.h"
+#include "screens/popups/equipment/equip_craft_material_popup.h"
+#include "screens/popups/equipment/equip_craft_popup.h"
+#include "screens/popups/equipment/equip_detail_popup.h"
+#include "screens/popups/equipment/equip_merge_popup.h"
+#include "screens/popups/equipment/equip_purge_popup.h"
 #include "shell/time_util.h"
 
 namespace equiptest {

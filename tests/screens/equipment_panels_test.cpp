@@ -12,7 +12,7 @@
 #include "screens/home/equip_button.h"
 #include "screens/home/inventory_panel.h"
 #include "shell/ui/ui_tab_button.h"
-#include "screens/popups/template_rows.h"
+#include "screens/popups/common/template_rows.h"
 #include "outgame_test_support.h"
 
 using namespace outgame;

@@ -1,4 +1,4 @@
-// The home handlers of quests, skills, the avatar, start buffs and settings, run in-process over
+// The home handlers of quests, skills and the avatar, run in-process over
 // the real popups with a scratch data directory: each action changes the decoded save file as
 // the models say, saves once before any result popup, and leaves the view to the callbacks.
 #include <gtest/gtest.h>
@@ -64,13 +64,6 @@ public:
     void UnsetWeapon(DBTEquipment::EquipSlot) override {}
 };
 
-class RecordingNative : public AdNativeLayer {
-public:
-    int shows = 0;
-    void ShowRewardAD() override { ++shows; }
-    void Toats(const std::string&) override {}
-};
-
 struct HomeGuildHandlersTest : OutgameFixture {
     fs::path dir;
     FakePlayer player;
@@ -80,7 +73,6 @@ struct HomeGuildHandlersTest : OutgameFixture {
     QuestGetRewardPopup* rewardPopup = nullptr;
     AvatarPopup* avatarPopup = nullptr;
     AvatarHairPopup* hairPopup = nullptr;
-    ConfigPopup* configPopup = nullptr;
 
     void SetUp() override {
         OutgameFixture::SetUp();
@@ -111,7 +103,6 @@ struct HomeGuildHandlersTest : OutgameFixture {
         rewardPopup = Load<QuestGetRewardPopup>("Layouts/Popups/QuestGetRewardPopup");
         avatarPopup = Load<AvatarPopup>("Layouts/Popups/AvatarPopup");
         hairPopup = Load<AvatarHairPopup>("Layouts/Popups/AvatarHairPopup");
-        configPopup = Load<ConfigPopup>("Layouts/Popups/ConfigPopup");
         handlers = std::make_unique<HomeGuildHandlers>(Context());
         handlers->Bind();
     }
@@ -137,7 +128,6 @@ struct HomeGuildHandlersTest : OutgameFixture {
         c.questGetRewardPopup = rewardPopup;
         c.avatarPopup = avatarPopup;
         c.avatarHairPopup = hairPopup;
-        c.configPopup = configPopup;
         c.save = [this] {
             log.push_back(rewardPopup->IsVisible() ? "save (reward popup already up)" : "save");
             return DBModel::Instance().Save();
@@ -145,7 +135,6 @@ struct HomeGuildHandlersTest : OutgameFixture {
         c.refreshHomeDatas = [this] { log.push_back("refresh home"); };
         c.refreshQuests = [this] { log.push_back("refresh quests"); };
         c.questInfos = [] { return QuestModel::Instance().GetQuests(); };
-        c.setViewLanguage = [this](int lang) { log.push_back("language " + std::to_string(lang)); };
         c.setUnlockSkills = [this](const std::vector<SkillInfo>& s, int64_t coins, int64_t gems) {
             log.push_back("skills " + std::to_string(s.size()) + " " + std::to_string(coins) + " " + std::to_string(gems));
         };
@@ -154,8 +143,6 @@ struct HomeGuildHandlersTest : OutgameFixture {
         };
         c.setCoinInfo = [this](int64_t coins) { log.push_back("coins " + std::to_string(coins)); };
         c.setGemInfo = [this](int64_t gems) { log.push_back("gems " + std::to_string(gems)); };
-        c.startBuffSelect = [this] { log.push_back("roulette"); };
-        c.hideStartBuff = [this] { log.push_back("hide buff"); };
         c.showHint = [this](UIView* over, const std::string& m, engine::Vector3) {
             log.push_back(std::string(over == questPopup ? "hint over quests: " : "hint: ") + m);
         };
@@ -182,10 +169,9 @@ struct HomeGuildHandlersTest : OutgameFixture {
 }  // namespace
 
 TEST_F(HomeGuildHandlersTest, BindingAssignsThePopupsEventsAndHidesThem) {
-    for (UIView* v : std::initializer_list<UIView*>{questPopup, avatarPopup, configPopup}) EXPECT_FALSE(v->IsVisible());
+    for (UIView* v : std::initializer_list<UIView*>{questPopup, avatarPopup}) EXPECT_FALSE(v->IsVisible());
     EXPECT_TRUE(questPopup->onGetReward && questPopup->onGetRewardAll && questPopup->onShowQuestHint);
     EXPECT_TRUE(avatarPopup->onChangeSetting && avatarPopup->onShowHairChange && hairPopup->onSelectedHair);
-    EXPECT_TRUE(configPopup->onChangeSetting && configPopup->onShowDeveloperPage);
 
     // With no popups at all every handler does nothing.
     HomeGuildHandlers bare{HomeGuildContext{}};
@@ -194,7 +180,6 @@ TEST_F(HomeGuildHandlersTest, BindingAssignsThePopupsEventsAndHidesThem) {
     bare.OnAvatarSetting();
     bare.OnShowHairChange(1);
     bare.OnSelectedHair(1);
-    bare.OnSystemSetting();
     bare.OnShowQuestHint("x", {});
 }
 
@@ -362,49 +347,14 @@ TEST_F(HomeGuildHandlersTest, AStoredHairPastTheIconsIsSavedAsTheHairTheSelector
     EXPECT_EQ(Decoded()->dbTAvatarCache().GetAllRecords().at(0).head_id, last);
 }
 
-TEST_F(HomeGuildHandlersTest, StartBuffIsPaidWithGemsOrAWatchedAdvertisement) {
-    RecordingNative native;
-    RewardAdBridge bridge{&native};
-    AdModel::Instance().SetBridge(&bridge);
-    const int32_t cost = AppModel::Instance().BuffCost();
-    Wallet(0, cost);
-    handlers->OnSelectBuff(HomeGuildHandlers::BuffPayType::UseGem);
-    EXPECT_EQ(UserModel::Instance().GetUser().free_gem, 0);
-    EXPECT_EQ(log, std::vector<std::string>{"roulette"}) << "no save: the run start saves";
-    EXPECT_THROW(handlers->OnSelectBuff(HomeGuildHandlers::BuffPayType::UseGem), std::runtime_error);
-    EXPECT_EQ(log.size(), 1u) << "short of gems: nothing else happens";
-
-    log.clear();
-    handlers->OnSelectBuff(HomeGuildHandlers::BuffPayType::ViewAd);
-    EXPECT_EQ(native.shows, 1);
-    EXPECT_TRUE(log.empty()) << "waits for the advertisement";
-    bridge.JavaRewardADFailCallBack("");
-    EXPECT_EQ(log, std::vector<std::string>{"hide buff"});
-    AdModel::ResetInstanceForTests();
-    RewardAdBridge fresh{&native};
-    AdModel::Instance().SetBridge(&fresh);
-    handlers->OnSelectBuff(HomeGuildHandlers::BuffPayType::ViewAd);
-    fresh.JavaRewardADSucCallBack("");
-    EXPECT_EQ(log, (std::vector<std::string>{"hide buff", "roulette"}));
-    handlers->OnSelectBuff(HomeGuildHandlers::BuffPayType::None);
-    EXPECT_EQ(log.size(), 2u);
-    AdModel::ResetInstanceForTests();
-}
-
-TEST_F(HomeGuildHandlersTest, SettingsReTextTheViewsOnlyWhenTheLanguageChangesAndAreStoredOnClose) {
-    handlers->OnSystemSetting();
-    ui.Seconds(0.5);
-    ASSERT_TRUE(configPopup->IsVisible());
-    configPopup->sliderSE->SetValue(0.25f);
-    EXPECT_FLOAT_EQ(ConfigModel::Instance().systemSetting().volumeSE, 0.25f) << "every edit reaches the settings model";
-    EXPECT_TRUE(log.empty()) << "volumes only: no re-texting";
-    ASSERT_EQ(configPopup->langButtons().size(), 4u);
-    TapObjectAndWait(configPopup->langButtons()[1]->gameObject());
-    TapObjectAndWait(configPopup->langButtons()[1]->gameObject());
-    EXPECT_EQ(log, std::vector<std::string>{"language 1"}) << "once per change of language";
-    EXPECT_EQ(AppText::Instance().language(), Lang::Japanese);
-    TapAndWait("Canvas/ConfigPopup/Panel/btnClose");
-    EXPECT_EQ(AppModel::Instance().systemSetting().language, static_cast<int32_t>(Lang::Japanese) + 1);
-    EXPECT_FLOAT_EQ(AppModel::Instance().systemSetting().volumeSE, 0.25f);
-    EXPECT_FALSE(home->IsLocked());
+TEST_F(HomeGuildHandlersTest, TheSettingsStreamIsLeftToThePresenter) {
+    // The presenter subscribes to the settings stream once; these handlers must not answer it
+    // as well (a second answer would set the volumes and the language twice).
+    const Lang before = AppText::Instance().language();
+    const Lang other = before == Lang::Japanese ? Lang::English : Lang::Japanese;
+    SystemSetting setting = ConfigModel::Instance().systemSetting();
+    setting.language = static_cast<int32_t>(other) + 1;
+    ConfigModel::Instance().systemSetting(setting);
+    EXPECT_EQ(AppText::Instance().language(), before);
+    EXPECT_TRUE(log.empty());
 }

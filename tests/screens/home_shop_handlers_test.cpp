@@ -100,6 +100,9 @@ struct HomeShopHandlersTest : OutgameFixture {
         std::string pattern = (std::filesystem::temp_directory_path() / "blockrun-shop-XXXXXX").string();
         dataDir = mkdtemp(pattern.data());
         AppModel::SetDataDirectory(dataDir);
+        // Stored settings of this test's own (an earlier test may have left the shared store
+        // pointing at a folder that is gone).
+        engine::StoredSettings::SetSharedPath(dataDir + "/settings.json");
         engine::StoredSettings::Shared().DeleteAll();
         SetAnswer(DesktopPublisher::AnswerWatched);
         engine::StoredSettings::Shared().SetString(DesktopPublisher::AdSecondsKey, "1");
@@ -142,6 +145,7 @@ struct HomeShopHandlersTest : OutgameFixture {
         handlers.reset();
         ResetShopModels();
         engine::StoredSettings::Shared().DeleteAll();
+        engine::StoredSettings::SetSharedPath("");
         AppModel::SetDataDirectory("");
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);

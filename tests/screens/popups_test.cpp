@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_system.h"
-#include "screens/popups/privacy_policy_popup.h"
+#include "screens/popups/notices/privacy_policy_popup.h"
 #include "screens/title/terms_of_use_popup.h"
 #include "screens/title/versionup_popup.h"
 #include "shell/app_res.h"

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "screens/popups/quest_detail_popup.h"
-#include "screens/popups/quest_get_reward_popup.h"
-#include "screens/popups/quest_popup.h"
+#include "screens/popups/common/popup_looks.h"
+#include "screens/popups/quests/quest_detail_popup.h"
+#include "screens/popups/quests/quest_get_reward_popup.h"
+#include "screens/popups/quests/quest_popup.h"
 #include "shell/time_util.h"
 #include "shell/ui/ui_tab_button.h"
 #include "guild_test_support.h"
@@ -148,7 +149,10 @@ TEST_F(QuestPopupsTest, ClaimsReportTheirQuestsAndDisableWhatWasPressedUntilTheR
     EXPECT_FALSE(first->btnGetReward->IsInteractable()) << "stays disabled while the grant runs";
     TapObjectAndWait(first->btnQuestDetail->gameObject());
     EXPECT_EQ(hint, AppText::GetStr(*first->questInfo()->m_quest.info_key));
-    EXPECT_EQ(hintAt, first->btnQuestDetail->transform()->position());
+    // The hint points at the button: its centre in canvas space, where the balloon is placed.
+    auto* hintButton = first->btnQuestDetail->GetComponent<engine::ui::RectTransform>();
+    EXPECT_EQ(hintAt, popup_looks::CanvasCentre(first->btnQuestDetail.get()));
+    EXPECT_TRUE(hintButton->ContainsScreenPoint(hintButton->rootCanvas()->CanvasToScreen({hintAt.x, hintAt.y})));
 
     // The lasting tab: its rows show, the view goes to the top, claim-all covers that tab only.
     TapObjectAndWait(TabAt(1)->gameObject());

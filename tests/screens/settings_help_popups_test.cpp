@@ -11,13 +11,13 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/resources/resource_store.h"
-#include "screens/popups/config_popup.h"
+#include "screens/popups/settings/config_popup.h"
 #include "screens/home/equip_button.h"
 #include "screens/home/inventory_panel.h"
-#include "screens/popups/help_popup.h"
-#include "screens/popups/login_bonus_popup.h"
-#include "screens/popups/present_popup.h"
-#include "screens/popups/reward_panel.h"
+#include "screens/popups/settings/help_popup.h"
+#include "screens/popups/rewards/login_bonus_popup.h"
+#include "screens/popups/rewards/present_popup.h"
+#include "screens/popups/rewards/reward_panel.h"
 #include "shell/ui/ui_tab_button.h"
 #include "outgame_test_support.h"
 

@@ -10,10 +10,10 @@
 #include "engine/core/component_registry.h"
 #include "engine/ui/canvas.h"
 #include "models/loot_box_model.h"
-#include "screens/popups/area_drop_popup.h"
-#include "screens/popups/credit_popup.h"
-#include "screens/popups/hint_popup.h"
-#include "screens/popups/review_popup.h"
+#include "screens/popups/notices/area_drop_popup.h"
+#include "screens/popups/notices/credit_popup.h"
+#include "screens/popups/notices/hint_popup.h"
+#include "screens/popups/notices/review_popup.h"
 #include "screens/shop/loot_box_list_panel.h"
 #include "screens/shop/loot_box_popup.h"
 #include "screens/shop/purchase_panel.h"
@@ -441,9 +441,10 @@ TEST_F(ShopPopupsTest, HintBalloonStaysInsideTheScreenAndItsGrowthIsBounded) {
     const float halfA = hint->rtAction->rect().width / 2, ah = hint->rtAction->rect().height;
     auto arrowX = [&] { return hint->imgHintArrow->GetComponent<engine::ui::RectTransform>()->anchoredPosition().x; };
 
-    // Near the right edge: the balloon stays inside, the arrow slides but stops 10 units short.
+    // Near the right edge: the balloon stays inside with a margin, the arrow slides but stops
+    // 10 units short.
     hint->LayoutFukidasi({halfW - 5, 0, 0}, {0, 0, 0});
-    EXPECT_FLOAT_EQ(hint->rtAction->anchoredPosition().x, halfW - halfA);
+    EXPECT_FLOAT_EQ(hint->rtAction->anchoredPosition().x, halfW - HintPopup::EdgeMarginX - halfA);
     EXPECT_FLOAT_EQ(arrowX(), halfA - HintPopup::ArrowMarginX);
     EXPECT_TRUE(hint->imgHintArrow->gameObject()->activeSelf());
     // Too high: pushed down to touch the top edge, without the arrow.
@@ -455,9 +456,9 @@ TEST_F(ShopPopupsTest, HintBalloonStaysInsideTheScreenAndItsGrowthIsBounded) {
     auto* panel = hint->imgHintPanel->GetComponent<engine::ui::RectTransform>();
     const float h0 = panel->sizeDelta().y;
     const engine::Vector3 centre = CanvasPoint(0, 0);
-    hint->ShowHint(home, CanvasPoint(100, -50), "short", nullptr);
+    hint->ShowHint(home, CanvasPoint(60, -50), "short", nullptr);
     ui.Seconds(0.5);
-    EXPECT_NEAR(hint->rtAction->anchoredPosition().x, 100.0f, 0.5f) << "the point is taken from canvas space";
+    EXPECT_NEAR(hint->rtAction->anchoredPosition().x, 60.0f, 0.5f) << "the point is taken from canvas space";
     EXPECT_NEAR(hint->rtAction->anchoredPosition().y, -50.0f, 0.5f);
     ui.Tap("Canvas/HintPopup/pnlPopupArea");
     ui.Seconds(0.5);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screens/home/skill_unlock_panel.h"
+#include "screens/popups/common/popup_looks.h"
 #include "shell/res_manager.h"
 #include "guild_test_support.h"
 
@@ -148,7 +149,9 @@ TEST_F(SkillPanelsTest, RowButtonsReportThroughTheListAndTheAcquireReplyRedrawsT
     TapObjectAndWait(rows[2]->btnHint->gameObject());
     const std::string info3 = AppText::GetStr(*SkillModel::Instance().GetMasterSkill(3)->info_key);
     EXPECT_EQ(log, (std::vector<std::string>{"unlock 1", "acquire 1 1", "acquire 1 -1", "hint " + info3}));
-    EXPECT_EQ(hintAt, rows[2]->btnHint->transform()->position());
+    auto* hintButton = rows[2]->btnHint->GetComponent<engine::ui::RectTransform>();
+    EXPECT_EQ(hintAt, popup_looks::CanvasCentre(rows[2]->btnHint.get())) << "the button's centre in canvas space";
+    EXPECT_TRUE(hintButton->ContainsScreenPoint(hintButton->rootCanvas()->CanvasToScreen({hintAt.x, hintAt.y})));
 
     // The reply (as the presenter gives it after a successful step) redraws that row.
     ASSERT_TRUE(reply);

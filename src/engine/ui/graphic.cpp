@@ -296,6 +296,21 @@ void Image::DrawFilled(const GraphicDrawContext& ctx, const Rect& r, const RColo
     RRect uv = m_hasSprite ? m_uiSprite.sprite.uvRect() : RRect{0, 0, 1, 1};
     float x0 = r.xMin(), x1 = r.xMax(), y0 = r.yMin(), y1 = r.yMax();
     float u0 = uv.x, u1 = uv.xMax(), v0 = uv.y, v1 = uv.yMax();
+    // A nine-slice sprite filled along a line is drawn sliced into the filled part, so a gauge
+    // keeps its rounded ends at every amount instead of stretching them along the bar.
+    const bool sliced = m_hasSprite && !m_uiSprite.border.empty();
+    if (sliced && m_fillMethod == FillMethod::Horizontal) {
+        const float w = r.width * amount;
+        const bool fromRight = m_fillOrigin == static_cast<int>(OriginHorizontal::Right);
+        DrawSliced(ctx, Rect(fromRight ? x1 - w : x0, y0, w, r.height), c);
+        return;
+    }
+    if (sliced && m_fillMethod == FillMethod::Vertical) {
+        const float h = r.height * amount;
+        const bool fromTop = m_fillOrigin == static_cast<int>(OriginVertical::Top);
+        DrawSliced(ctx, Rect(x0, fromTop ? y1 - h : y0, r.width, h), c);
+        return;
+    }
     if (m_fillMethod == FillMethod::Horizontal) {
         float w = r.width * amount, du = (u1 - u0) * amount;
         if (m_fillOrigin == static_cast<int>(OriginHorizontal::Right))

@@ -1,6 +1,6 @@
 #include "play/scene/play_confirm_popups.h"
 
-#include "screens/popups/popup_looks.h"
+#include "screens/popups/common/popup_looks.h"
 #include "shell/app_res.h"
 #include "shell/app_text.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/format/format.h"
 #include "play/scene/play_view.h"
-#include "screens/popups/popup_looks.h"
-#include "screens/popups/template_rows.h"
+#include "screens/popups/common/popup_looks.h"
+#include "screens/popups/common/template_rows.h"
 #include "shell/app_res.h"
 #include "shell/time_util.h"
 #include "shell/ui/common_panels.h"

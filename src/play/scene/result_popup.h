@@ -12,7 +12,7 @@
 #include "datastore/reward_info.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
-#include "screens/popups/reward_panel.h"
+#include "screens/popups/rewards/reward_panel.h"
 #include "shell/ui/ui_base_popup.h"
 #include "shell/ui/ui_lockable_widgets.h"
 #include "shell/ui/ui_panel.h"

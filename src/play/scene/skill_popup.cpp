@@ -1,6 +1,6 @@
 #include "play/scene/skill_popup.h"
 
-#include "screens/popups/popup_looks.h"
+#include "screens/popups/common/popup_looks.h"
 #include "shell/app_res.h"
 #include "shell/app_text.h"
 #include "shell/res_manager.h"

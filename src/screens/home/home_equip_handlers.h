@@ -18,12 +18,12 @@
 #include "engine/core/object.h"
 #include "models/craft_model.h"
 #include "models/equipment_model.h"
-#include "screens/popups/equip_craft_list_popup.h"
-#include "screens/popups/equip_craft_material_popup.h"
-#include "screens/popups/equip_craft_popup.h"
-#include "screens/popups/equip_detail_popup.h"
-#include "screens/popups/equip_merge_popup.h"
-#include "screens/popups/equip_purge_popup.h"
+#include "screens/popups/equipment/equip_craft_list_popup.h"
+#include "screens/popups/equipment/equip_craft_material_popup.h"
+#include "screens/popups/equipment/equip_craft_popup.h"
+#include "screens/popups/equipment/equip_detail_popup.h"
+#include "screens/popups/equipment/equip_merge_popup.h"
+#include "screens/popups/equipment/equip_purge_popup.h"
 
 struct HomeEquipContext {
     engine::Handle<EquipDetailPopup> detailPopup;

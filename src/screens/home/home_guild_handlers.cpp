@@ -2,24 +2,14 @@
 
 #include <stdexcept>
 
-#include "models/ad_model.h"
-#include "models/app_model.h"
 #include "models/avatar_model.h"
-#include "models/config_model.h"
 #include "models/user_model.h"
-#include "services/kpi_log_model.h"
-#include "shell/app_manager.h"
-#include "shell/app_text.h"
 
 void HomeGuildHandlers::Save() {
     if (m_Context.save) m_Context.save();
 }
 
 void HomeGuildHandlers::Bind() {
-    m_Settings.Dispose();
-    m_Settings = ConfigModel::Instance().onChangeSystemSetting().Subscribe(
-        [this](const SystemSetting& setting) { OnChangeSystemSetting(setting); });
-
     if (AvatarPopup* popup = m_Context.avatarPopup.get()) {
         popup->onChangeSetting = [this](UIView*, DBTAvatar avatar) { OnChangeAvatarSetting(avatar); };
         popup->onShowHairChange = [this](UIView*, int headId) { OnShowHairChange(headId); };
@@ -33,23 +23,8 @@ void HomeGuildHandlers::Bind() {
             OnShowQuestHint(message, position);
         };
     }
-    if (ConfigPopup* popup = m_Context.configPopup.get()) {
-        popup->onChangeSetting = [](UIView*, SystemSetting setting) { ConfigModel::Instance().systemSetting(setting); };
-        popup->onShowDeveloperPage = [](UIView*) { AppManager::ShowStoreDeveloperPage(); };
-    }
-
     if (AvatarPopup* popup = m_Context.avatarPopup.get()) popup->IsVisible(false);
     if (QuestPopup* popup = m_Context.questPopup.get()) popup->IsVisible(false);
-    if (ConfigPopup* popup = m_Context.configPopup.get()) popup->IsVisible(false);
-}
-
-void HomeGuildHandlers::OnChangeSystemSetting(const SystemSetting& setting) {
-    AppManager::SetSystemSound(setting);
-    AppText& text = AppText::Instance();
-    const AppRes::Language before = text.language();
-    text.language(static_cast<AppRes::Language>(ConfigModel::Instance().systemSetting().AppLanguage()));
-    const AppRes::Language after = text.language();
-    if (after != before && m_Context.setViewLanguage) m_Context.setViewLanguage(static_cast<int>(after));
 }
 
 // Quests ---------------------------------------------------------------------------------------
@@ -187,35 +162,4 @@ void HomeGuildHandlers::OnAvatarSetting() {
     AvatarPopup* popup = m_Context.avatarPopup.get();
     if (!popup) return;
     popup->ShowModal(m_Context.homeView, AvatarModel::Instance().GetAvatar(), [this](UIView*) { Save(); });
-}
-
-// Start buff -----------------------------------------------------------------------------------
-
-void HomeGuildHandlers::OnSelectBuff(BuffPayType payType) {
-    if (payType == BuffPayType::UseGem) {
-        UserModel::Instance().ConsumeGem(AppModel::Instance().BuffCost());
-        // No save here: starting the run saves.
-        if (m_Context.startBuffSelect) m_Context.startBuffSelect();
-    } else if (payType == BuffPayType::ViewAd) {
-        AdModel& ads = AdModel::Instance();
-        if (!ads.CanUseAd(DBTAdTime::AdType::ExploreBuff, false, true)) return;
-        ads.ShowRewardedAd(DBTAdTime::AdType::ExploreBuff, [this](bool watched) {
-            if (watched) {
-                if (m_Context.startBuffSelect) m_Context.startBuffSelect();
-            } else if (m_Context.hideStartBuff) {
-                m_Context.hideStartBuff();
-            }
-            KPILogModel::LogEventRewardAd(static_cast<int>(AdModel::RewardAdType::StartBuff));
-        });
-    }
-}
-
-// Settings -------------------------------------------------------------------------------------
-
-void HomeGuildHandlers::OnSystemSetting() {
-    ConfigPopup* popup = m_Context.configPopup.get();
-    if (!popup) return;
-    popup->ShowModal(m_Context.homeView, ConfigModel::Instance().systemSetting(),
-                     [](UIView*) { AppModel::Instance().SaveSetting(ConfigModel::Instance().systemSetting()); });
-    if (m_Context.isUseKFQQ && m_Context.isUseKFQQ()) popup->ShowKFQQ();
 }

@@ -1,26 +1,26 @@
 #pragma once
-// The home presenter's handlers of the guild, skill, avatar, start-buff and settings events:
-// quest claims and claim-all, skill unlock and the acquire steps with the group refund, the avatar
-// popup's colour and hair edits, the start-buff payment and the settings stream. They change the
-// records through the models, save once the action is complete (before any result popup) and
-// push new data back to the view through the context's callbacks. A popup missing from the
-// context is skipped. The presenter owns one HomeGuildHandlers and calls Bind() from its start.
+// The home presenter's handlers of the guild, skill and avatar events: quest claims and
+// claim-all, skill unlock and the acquire steps with the group refund, the avatar popup's colour
+// and hair edits. They change the records through the models, save once the action is complete
+// (before any result popup) and push new data back to the view through the context's callbacks.
+// A popup missing from the context is skipped. The presenter owns one HomeGuildHandlers (through
+// its wiring) and calls Bind() from its start. The settings popup and the settings stream stay
+// with the presenter, which subscribes to the stream once; the start-buff payment is the shop
+// handlers'.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/vector_math.h"
-#include "engine/reactive/disposable.h"
 #include "models/character_services.h"
 #include "models/quest_model.h"
 #include "models/skill_model.h"
 #include "screens/home/skill_detail_panel.h"
-#include "screens/popups/avatar_hair_popup.h"
-#include "screens/popups/avatar_popup.h"
-#include "screens/popups/config_popup.h"
-#include "screens/popups/quest_get_reward_popup.h"
-#include "screens/popups/quest_popup.h"
+#include "screens/popups/avatar/avatar_hair_popup.h"
+#include "screens/popups/avatar/avatar_popup.h"
+#include "screens/popups/quests/quest_get_reward_popup.h"
+#include "screens/popups/quests/quest_popup.h"
 
 // What the handlers reach of the home scene. Every member may be left empty.
 struct HomeGuildContext {
@@ -30,7 +30,6 @@ struct HomeGuildContext {
     engine::Handle<QuestGetRewardPopup> questGetRewardPopup;
     engine::Handle<AvatarPopup> avatarPopup;
     engine::Handle<AvatarHairPopup> avatarHairPopup;
-    engine::Handle<ConfigPopup> configPopup;
 
     // Saves the user database (DBModel::Save); the result is the save's.
     std::function<bool()> save;
@@ -40,8 +39,6 @@ struct HomeGuildContext {
     std::function<void()> refreshQuests;
     // The presenter's current quest list (m_QuestInfos).
     std::function<std::vector<QuestInfo>()> questInfos;
-    // SetViewLanguage(language) of the presenter: every view and popup re-reads its texts.
-    std::function<void(int)> setViewLanguage;
     // The hint balloon over `over` at a position with a message.
     std::function<void(UIView* over, const std::string& message, engine::Vector3 position)> showHint;
 
@@ -50,30 +47,17 @@ struct HomeGuildContext {
     std::function<void(int64_t coins, int64_t gems)> refreshUnlockSkills;
     std::function<void(int64_t coins)> setCoinInfo;
     std::function<void(int64_t gems)> setGemInfo;
-
-    // The start-buff popup: its roulette, and hiding it (no run starts).
-    std::function<void()> startBuffSelect;
-    std::function<void()> hideStartBuff;
-    // Whether the publisher's layer shows the customer-contact part of the settings popup.
-    std::function<bool()> isUseKFQQ;
 };
 
 class HomeGuildHandlers {
 public:
-    // How the start-buff popup's payment was chosen (its PayType).
-    enum class BuffPayType : int { None = 0, ViewAd = 1, UseGem = 2 };
-
     explicit HomeGuildHandlers(HomeGuildContext context) : m_Context(std::move(context)) {}
-    ~HomeGuildHandlers() { m_Settings.Dispose(); }
+    ~HomeGuildHandlers() = default;
     HomeGuildHandlers(const HomeGuildHandlers&) = delete;
     HomeGuildHandlers& operator=(const HomeGuildHandlers&) = delete;
 
-    // Subscribes the settings handler and assigns the popups' events; then the avatar, quest and
-    // config popups are made invisible.
+    // Assigns the popups' events; then the avatar and quest popups are made invisible.
     void Bind();
-
-    // Settings stream: volumes, text language, and the views' texts when the language changed.
-    void OnChangeSystemSetting(const SystemSetting& setting);
 
     // Quest popup events.
     void OnGetReward(const QuestInfo& quest);
@@ -93,12 +77,6 @@ public:
     void OnSelectedHair(int headId);
     void OnAvatarSetting();
 
-    // Start-buff payment (the popup offers only what can be paid).
-    void OnSelectBuff(BuffPayType payType);
-
-    // The home view's settings button (closing the popup stores the setting).
-    void OnSystemSetting();
-
     HomeGuildContext& context() { return m_Context; }
 
 private:
@@ -108,5 +86,4 @@ private:
     void ShowQuestRewards(const std::vector<QuestInfo>& quests);
 
     HomeGuildContext m_Context;
-    engine::rx::Disposable m_Settings;
 };

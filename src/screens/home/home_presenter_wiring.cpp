@@ -95,9 +95,6 @@ void HomePresenterWiring::Bind(HomePresenter& presenter) {
         if (self) self->RefreshQuests();
     };
     guild.questInfos = [self] { return self ? self->questInfos() : std::vector<QuestInfo>{}; };
-    guild.setViewLanguage = [self](int language) {
-        if (self) self->SetViewLanguage(language);
-    };
     HomeShopHandlers* shopHandlers = m_Shop.get();
     guild.showHint = [shopHandlers](UIView* over, const std::string& message, engine::Vector3 position) {
         shopHandlers->OnShowHint(message, position, over);
@@ -114,7 +111,6 @@ void HomePresenterWiring::Bind(HomePresenter& presenter) {
     guild.setGemInfo = [self](int64_t gems) {
         if (self && self->homeView) self->homeView->SetGemInfo(gems);
     };
-    guild.isUseKFQQ = [] { return Vadodadove::Instance()->IsUseKFQQ; };
     m_Guild = std::make_unique<HomeGuildHandlers>(std::move(guild));
 
     m_Equip->Bind();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/debug_log.h"
 #include "models/app_model.h"
 #include "shell/app_manager.h"
 #include "models/inventory_model.h"
@@ -179,6 +180,8 @@ void HomeShopHandlers::OnStartExplore(int32_t areaId, AppDef::RunMode runMode) {
                                 [this, alive = m_Alive, handle, area = *area, runMode](UIView*) {
                                     if (!*alive || !handle) return;
                                     if (handle->doneAction == StartBuffPopup::DoneAction::Decide) {
+                                        engine::DebugLog("home: run start, area " + std::to_string(area.area_id) + ", buff " +
+                                                         std::to_string(static_cast<int>(handle->selectedBuff)));
                                         if (m_Context.startExplore) m_Context.startExplore(area, runMode, handle->selectedBuff);
                                     } else if (m_BuffGemsPaid > 0) {
                                         GiveBackBuffGems();  // paid, but no run follows

@@ -1,7 +1,7 @@
 #include "screens/home/inventory_panel.h"
 
-#include "screens/popups/popup_looks.h"
-#include "screens/popups/template_rows.h"
+#include "screens/popups/common/popup_looks.h"
+#include "screens/popups/common/template_rows.h"
 #include "shell/ui/common_panels.h"
 
 void EquipInventoryPanel::DeclareFields(engine::FieldList& f) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/format/format.h"
-#include "screens/popups/popup_looks.h"
+#include "screens/popups/common/popup_looks.h"
 #include "shell/app_res.h"
 #include "shell/app_text.h"
 #include "shell/res_manager.h"
@@ -56,7 +56,7 @@ void SkillDetailPanel::Bind() {
     if (engine::ParticleSystem* eff = effUnlock.get()) eff->gameObject()->SetActive(false);
     if (UISoundButton* b = btnHint.get()) b->onClick.AddListener([this](UIReactor*) {
         if (!m_SkillInfo || !onShowHint) return;
-        onShowHint(AppText::GetStr(m_SkillInfo->m_skill.info_key.value_or("")), btnHint->transform()->position());
+        onShowHint(AppText::GetStr(m_SkillInfo->m_skill.info_key.value_or("")), popup_looks::CanvasCentre(btnHint.get()));
     });
     auto acquire = [this](int32_t step) {
         if (!m_SkillInfo || !onDoneAcquire) return;

@@ -1,7 +1,7 @@
 #include "screens/home/skill_unlock_panel.h"
 
-#include "screens/popups/popup_looks.h"
-#include "screens/popups/template_rows.h"
+#include "screens/popups/common/popup_looks.h"
+#include "screens/popups/common/template_rows.h"
 #include "shell/ui/common_panels.h"
 
 void SkillUnlockPanel::DeclareFields(engine::FieldList& f) {

@@ -1,7 +1,7 @@
 #include "screens/shop/loot_box_list_panel.h"
 
-#include "screens/popups/popup_looks.h"
-#include "screens/popups/template_rows.h"
+#include "screens/popups/common/popup_looks.h"
+#include "screens/popups/common/template_rows.h"
 #include "shell/app_text.h"
 #include "shell/res_manager.h"
 #include "shell/time_util.h"

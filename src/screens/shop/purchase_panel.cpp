@@ -1,6 +1,6 @@
 #include "screens/shop/purchase_panel.h"
 
-#include "screens/popups/popup_looks.h"
+#include "screens/popups/common/popup_looks.h"
 #include "shell/app_text.h"
 
 ProductItemInfo ProductItemInfo::CreateById(int32_t id, const DBMPurchaseItem& item) {

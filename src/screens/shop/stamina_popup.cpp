@@ -1,6 +1,6 @@
 #include "screens/shop/stamina_popup.h"
 
-#include "screens/popups/popup_looks.h"
+#include "screens/popups/common/popup_looks.h"
 
 void StaminaPopup::DeclareFields(engine::FieldList& f) {
     UIBasePopup::DeclareFields(f);

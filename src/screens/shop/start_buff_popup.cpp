@@ -1,6 +1,6 @@
 #include "screens/shop/start_buff_popup.h"
 
-#include "screens/popups/popup_looks.h"
+#include "screens/popups/common/popup_looks.h"
 #include "shell/xo_random.h"
 
 void StartBuffPopup::DeclareFields(engine::FieldList& f) {

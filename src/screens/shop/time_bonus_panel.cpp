@@ -1,6 +1,6 @@
 #include "screens/shop/time_bonus_panel.h"
 
-#include "screens/popups/popup_looks.h"
+#include "screens/popups/common/popup_looks.h"
 #include "shell/time_util.h"
 
 void TimeBonusPanel::DeclareFields(engine::FieldList& f) {

@@ -1,6 +1,6 @@
 #include "screens/shop/time_bonus_popup.h"
 
-#include "screens/popups/popup_looks.h"
+#include "screens/popups/common/popup_looks.h"
 
 namespace {
 void ShowReward(RewardPanel* panel, const DBMTimeBonusReward& reward) {

@@ -10,7 +10,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
-#include "screens/popups/reward_panel.h"
+#include "screens/popups/rewards/reward_panel.h"
 #include "shell/ui/ui_base_popup.h"
 #include "shell/ui/ui_sound_button.h"
 

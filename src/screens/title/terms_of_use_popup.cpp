@@ -1,6 +1,6 @@
 #include "screens/title/terms_of_use_popup.h"
 
-#include "screens/popups/popup_looks.h"
+#include "screens/popups/common/popup_looks.h"
 
 void TermsOfUsePopup::DeclareFields(engine::FieldList& f) {
     UIBasePopup::DeclareFields(f);

@@ -17,7 +17,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/routine.h"
-#include "screens/popups/privacy_policy_popup.h"
+#include "screens/popups/notices/privacy_policy_popup.h"
 #include "screens/title/terms_of_use_popup.h"
 #include "screens/title/title_view.h"
 #include "screens/title/versionup_popup.h"
