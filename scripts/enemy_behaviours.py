@@ -185,8 +185,9 @@ def r3(v):
 
 
 def _muzzle(frac, cap, hover):
+    # The shooters' offset is in the picture's frame: pictures face left, so ahead is -x.
     cw, ch = cap
-    return [r3(cw * frac[0]), r3(hover + ch * frac[1])]
+    return [r3(-cw * frac[0]), r3(hover + ch * frac[1])]
 
 
 def _weapon_child(w, cap):

@@ -4,7 +4,7 @@
 
 #include "engine/core/time.h"
 #include "play/chara_animation.h"
-#include "play/combat/game_time_wait.h"
+#include "play/combat/game_timer.h"
 #include "play/combat/enemy_shooter.h"
 #include "play/combat/enemy_shot.h"
 #include "play/enemy_action.h"
@@ -47,9 +47,9 @@ float EnemyAIAttackShoot::Action(EnemyAction& enemy, float /*deltaTime*/) {
 }
 
 engine::Routine EnemyAIAttackShoot::AttackSequence(engine::Handle<EnemyAction> enemy) {
-    co_await WaitGameTime(m_PreAttackTime);
+    for (GameTimer t{m_PreAttackTime}; t.Running(); t.Tick()) co_await engine::NextFrame{};
     if (EnemyAction* e = enemy.get()) ShootForPlayer(*e);
-    co_await WaitGameTime(m_InAttackTime + m_PostAttackTime);
+    for (GameTimer t{m_InAttackTime + m_PostAttackTime}; t.Running(); t.Tick()) co_await engine::NextFrame{};
     IsActionNow = false;
     if (EnemyAction* e = enemy.get())
         if (CharaAnimation* anim = e->charaAnim()) anim->ToIdle();

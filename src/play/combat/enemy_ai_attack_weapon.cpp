@@ -3,7 +3,7 @@
 #include "engine/physics/physics_components.h"
 #include "play/chara_animation.h"
 #include "play/chara_physics.h"
-#include "play/combat/game_time_wait.h"
+#include "play/combat/game_timer.h"
 #include "play/combat/enemy_weapon.h"
 #include "play/enemy_action.h"
 #include "play/enemy_ai.h"
@@ -27,14 +27,14 @@ float EnemyAIAttackWeapon::Action(EnemyAction& enemy, float /*deltaTime*/) {
 }
 
 engine::Routine EnemyAIAttackWeapon::AttackSequence(engine::Handle<EnemyAction> enemy) {
-    co_await WaitGameTime(m_PreAttackTime);
+    for (GameTimer t{m_PreAttackTime}; t.Running(); t.Tick()) co_await engine::NextFrame{};
     if (EnemyWeapon* w = weapon()) w->ToAttack(enemy ? enemy->attackPow() : 0);
     IsHittingNow = true;
     StartRoutine(DashInAttack(enemy));
-    co_await WaitGameTime(m_InAttackTime);
+    for (GameTimer t{m_InAttackTime}; t.Running(); t.Tick()) co_await engine::NextFrame{};
     if (EnemyWeapon* w = weapon()) w->ToIdle();
     IsHittingNow = false;
-    co_await WaitGameTime(m_PostAttackTime);
+    for (GameTimer t{m_PostAttackTime}; t.Running(); t.Tick()) co_await engine::NextFrame{};
     IsHittingNow = false;
     IsActionNow = false;
 }

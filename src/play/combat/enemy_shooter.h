@@ -12,8 +12,9 @@ class EnemyShot;
 
 class EnemyShooter {
 public:
-    // The world position of `shootPosition` when given, else the enemy's feet; the offset's x is
-    // added toward the facing side (pictures face left), its y upward; z 0.
+    // The world position of `shootPosition` when given, else the enemy's feet, moved by the
+    // offset as the picture sees it (pictures face left, so a negative x is ahead of the enemy
+    // and the x is mirrored when it faces right); z 0.
     static engine::Vector3 ShootPosition(EnemyAction& enemy, engine::Transform* shootPosition, engine::Vector2 offset);
     // The unit vector from `from` to the player's feet; zero without a player (or on top of it).
     static engine::Vector2 AimAtPlayer(EnemyAction& enemy, engine::Vector3 from);

@@ -26,8 +26,13 @@ void EnemyWeapon::IsAttackNow(bool live) {
         t->SetEmitting(live);
         if (!live) t->Clear();
     }
-    for (engine::Collider2D* c : GetComponents<engine::Collider2D>())
-        if (c->isTrigger()) c->SetEnabled(live);
+    for (engine::Collider2D* c : GetComponents<engine::Collider2D>()) {
+        if (!c->isTrigger()) continue;
+        c->SetEnabled(live);
+        // A resting body is not tested for new touches: wake it so that a player already in
+        // reach is met at the next step.
+        if (engine::Rigidbody2D* body = live ? c->attachedRigidbody() : nullptr) body->WakeUp();
+    }
 }
 
 void EnemyWeapon::PrepareAction(EnemyAction& enemy) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/time.h"
 #include "play/chara_animation.h"
-#include "play/combat/game_time_wait.h"
+#include "play/combat/game_timer.h"
 #include "play/combat/enemy_shooter.h"
 #include "play/combat/enemy_shot.h"
 #include "play/enemy_action.h"
@@ -52,13 +52,13 @@ bool AIActionAttackShoot::Action(EnemyAction& enemy, float deltaTime) {
 }
 
 engine::Routine AIActionAttackShoot::VolleyAfterWindUp(engine::Handle<EnemyAction> enemy) {
-    co_await WaitGameTime(m_PreAttackTime);
+    for (GameTimer t{m_PreAttackTime}; t.Running(); t.Tick()) co_await engine::NextFrame{};
     if (EnemyAction* e = enemy.get()) {
         const engine::Vector2 vec = EnemyShooter::AimAtPlayer(*e, GetEnemyShootPosition(*e));
         for (int32_t i = 0; i < m_RestShoot; ++i) NewShoot(*e, m_EnemyShotBase, vec);
     }
     m_RestShoot = 0;
-    co_await WaitGameTime(m_InAttackTime);
+    for (GameTimer t{m_InAttackTime}; t.Running(); t.Tick()) co_await engine::NextFrame{};
     --m_RestShoot;
     IsActionNow = false;
     if (EnemyAction* e = enemy.get())

@@ -3,7 +3,7 @@
 #include "engine/physics/physics_components.h"
 #include "play/chara_animation.h"
 #include "play/chara_physics.h"
-#include "play/combat/game_time_wait.h"
+#include "play/combat/game_timer.h"
 #include "play/enemy_action.h"
 #include "play/player_action.h"
 #include "shell/physics2d_extensions.h"
@@ -41,7 +41,7 @@ bool AIActionStamp::Action(EnemyAction& enemy, float /*deltaTime*/) {
 }
 
 engine::Routine AIActionStamp::WatchLanding(engine::Handle<EnemyAction> enemy, engine::Handle<PlayerAction> player) {
-    co_await WaitGameTime(TimeWatchLanding);
+    for (GameTimer t{TimeWatchLanding}; t.Running(); t.Tick()) co_await engine::NextFrame{};
     while (true) {
         EnemyAction* e = enemy.get();
         CharaPhysics* phys = e ? e->charaPhysics() : nullptr;
