@@ -141,7 +141,6 @@ TEST_P(EnemyFamilyMinute, ActsByItsFamilyForAMinute) {
         }
         shotsSeen = std::max(shotsSeen, CountShots());
     }
-    printf("%-20s hunt %5d idle %5d turns %4d attacks %3d shots %2d chosen %zu pmin %.1f pmax %.1f life %d\n", c.asset, hunting, idle, turns, attacks, shotsSeen, chosen.size(), playerMin, playerMax, player->charaHealth()->Life());
     EXPECT_LT(playerMin, -6.0f) << "the player ran the room to and fro";
     EXPECT_GT(playerMax, 6.0f);
     if (searcher) {

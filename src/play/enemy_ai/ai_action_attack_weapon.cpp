@@ -49,6 +49,7 @@ engine::Routine AIActionAttackWeapon::AttackAnimateSync(engine::Handle<EnemyActi
     // 1. Wait for the attack state. The trigger just played is taken at the animator's next
     //    update; a state that is not current (and not about to be) is played directly.
     bool synced = false;
+    float clock = 0;  // game time since the strike began, until the animation takes over
     for (int frame = 0;; ++frame) {
         CharaAnimation* a = anim.get();
         if (!a) break;
@@ -62,10 +63,10 @@ engine::Routine AIActionAttackWeapon::AttackAnimateSync(engine::Handle<EnemyActi
         engine::Animator* animator = a->charaAnimator();
         if (spent || !animator || !animator->IsTriggerSet(trigger)) a->PlayState(target);
         co_await engine::NextFrame{};
+        clock += engine::Time::deltaTime();
     }
 
     // The strike's clock: the attack state's elapsed time while it plays, game time otherwise.
-    float clock = 0;
     if (synced) clock = anim->timeAnimationNow();
     auto tick = [&] {
         clock += engine::Time::deltaTime();
