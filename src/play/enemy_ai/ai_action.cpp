@@ -89,16 +89,17 @@ bool AIActionMoveSearcher::Action(EnemyAction& enemy, float deltaTime) {
     engine::Rigidbody2D* rb = phys ? phys->physRigid2D() : nullptr;
     const engine::Vector2 v = rb ? rb->velocity() : engine::Vector2{0, 0};
     CharaAnimation* anim = enemy.charaAnim();
+    // vx is the speed toward the facing side: the walking speed on floor, else what the body has.
     float vx;
     if (EnemyAI::IsHitCheckGround(enemy, EnemyAI::CheckDistanceDefault)) {
-        vx = anim && anim->IsRight() ? enemy.moveSpeed() : -enemy.moveSpeed();
+        vx = enemy.moveSpeed();
         if (anim) anim->ToWalk();
     } else {
-        // No floor ahead: the body keeps the way it was going (mirrored alike on both sides).
         vx = v.x;
         if (anim) anim->ToIdle();
     }
-    if (rb) rb->SetVelocity({vx, v.y});
+    const bool right = anim && anim->IsRight();
+    if (rb) rb->SetVelocity({right ? vx : -vx, v.y});
     return IsActive();
 }
 

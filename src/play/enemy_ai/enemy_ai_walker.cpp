@@ -28,9 +28,11 @@ void EnemyAIWalker::WalkStep(EnemyAction& enemy, float dist, float deltaTime, bo
     engine::Rigidbody2D* rb = phys ? phys->physRigid2D() : nullptr;
     engine::Vector2 v = rb ? rb->velocity() : engine::Vector2{0, 0};
     const bool right = FacingRight(enemy);
+    // vx is the speed toward the facing side: the walking speed on floor, else what the body
+    // has (friction soon stops it at the ledge).
     float vx;
     if (IsHitCheckGround(enemy, CheckDistanceDefault)) {
-        vx = right ? enemy.moveSpeed() : -enemy.moveSpeed();
+        vx = enemy.moveSpeed();
         ToWalk(enemy);
     } else if (away) {
         // Running away stops at a ledge.
@@ -38,7 +40,6 @@ void EnemyAIWalker::WalkStep(EnemyAction& enemy, float dist, float deltaTime, bo
         vx = 0;
         v.y = 0;
     } else {
-        // No floor ahead: the body keeps the way it was going (mirrored alike on both sides).
         ToIdle(enemy);
         vx = v.x;
     }
@@ -51,6 +52,8 @@ void EnemyAIWalker::WalkStep(EnemyAction& enemy, float dist, float deltaTime, bo
         ToIdle(enemy);
         m_WaitAction = TimeIdleAction;
         vx = 0;
+    } else if (!right) {
+        vx = -vx;
     }
     if (rb) rb->SetVelocity({vx, v.y});
 }
