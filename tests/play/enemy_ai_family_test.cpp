@@ -12,7 +12,13 @@
 #include <typeinfo>
 
 #include "enemy_ai_arena.h"
+#include "play/bone_breaker.h"
 #include "play/combat/enemy_ai_attack.h"
+#include "play/combat/enemy_ai_attack_weapon.h"
+#include "play/combat/enemy_weapon.h"
+#include "play/enemy_ai/ai_action_attack_shoot.h"
+#include "play/enemy_ai/ai_action_attack_weapon.h"
+#include "shell/phys_layer.h"
 #include "play/enemy_ai/ai_action.h"
 #include "play/enemy_ai/enemy_ai_custom.h"
 #include "play/enemy_ai/enemy_ai_fixed.h"
@@ -157,6 +163,56 @@ TEST_P(EnemyFamilyMinute, ActsByItsFamilyForAMinute) {
 
 INSTANTIATE_TEST_SUITE_P(EveryEnemy, EnemyFamilyMinute, ::testing::ValuesIn(kFamilies),
                          [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.asset); });
+
+// The attack parts of every template: shots that load and hurt the player only, muzzles ahead
+// of the enemy, and weapon hitboxes under the model on "AttackHit", off until a strike and kept
+// whole when the body breaks apart.
+TEST_F(EnemyAIArena, EveryTemplatesAttackIsWhole) {
+    for (const DBMEnemy& rec : Records()) {
+        SCOPED_TRACE(*rec.asset_name);
+        EnemyAction* e = MakeEnemy(*rec.asset_name, 0);
+        std::vector<std::string> shots;
+        std::vector<Vector2> muzzles;
+        std::vector<EnemyWeapon*> weapons;
+        if (auto* d = e->GetComponent<EnemyAIAttackShoot>()) {
+            shots.push_back(d->enemyShotBase());
+            muzzles.push_back(d->ShootOffset());
+        }
+        if (auto* d = e->GetComponent<EnemyAIAttackWeapon>()) weapons.push_back(d->weapon());
+        for (auto* a : e->GetComponents<AIActionAttackShoot>()) {
+            shots.push_back(a->enemyShotBase());
+            muzzles.push_back(a->ShootOffset());
+        }
+        for (auto* a : e->GetComponents<AIActionAttackWeapon>()) weapons.push_back(a->weapon());
+        for (const std::string& path : shots) {
+            GameObject* g = Instantiate(path, block);
+            auto* shot = g->GetComponent<EnemyShot>();
+            ASSERT_NE(shot, nullptr) << path;
+            EXPECT_EQ(g->layer(), PhysLayer::AttackHit());
+            EXPECT_TRUE(shot->physRigid2D()->isKinematic());
+            EXPECT_NE(shot->shotImage(), nullptr);
+            EXPECT_GT(shot->ShotSpeed(), 0);
+            DestroyImmediate(g);
+        }
+        for (Vector2 m : muzzles) EXPECT_LT(m.x, 0) << "ahead of a picture facing left";
+        for (EnemyWeapon* w : weapons) {
+            ASSERT_NE(w, nullptr) << "a melee attack has its hitbox";
+            EXPECT_EQ(w->transform()->parent(), e->transform()->Find("Model"));
+            EXPECT_EQ(w->gameObject()->layer(), PhysLayer::AttackHit());
+            auto* box = w->GetComponent<BoxCollider2D>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isTrigger());
+            EXPECT_FALSE(box->enabled()) << "off until a strike";
+            EXPECT_LT(w->transform()->localPosition().x, 0) << "in front";
+            if (BoneBreaker* b = e->boneBreaker()) {
+                bool held = false;
+                for (const auto& h : b->m_HoldBones) held |= h.get() == w->transform();
+                EXPECT_TRUE(held) << "not thrown about with the pieces";
+            }
+        }
+        DestroyImmediate(e->gameObject());
+    }
+}
 
 }  // namespace
 }  // namespace enemy_test
