@@ -17,7 +17,7 @@ SHOT = "Prefabs/Enemies/Shots/shot_"
 
 # Weapon hitbox: reach (how far ahead of the capsule's front its centre lies), height as a
 # fraction of the capsule, box (w, h) in units, trail width and colour.
-CLAW = {"reach": 0.12, "y": 0.5, "box": (0.26, 0.26), "trail": 0.1, "color": [1, 1, 1, 0.75]}
+CLAW = {"reach": 0.12, "y": 0.5, "box": (0.26, 0.26), "trail": 0.16, "color": [1, 1, 1, 0.8]}
 
 BEHAVIOURS = {
     "enemy_slime": {"family": ("EnemyAIProwler", {})},
@@ -202,7 +202,7 @@ def _weapon_child(w, cap):
                 {"type": "EnemyWeapon", "m_Trail": "Model/Weapon/Trail", "m_TrailStartWidth": w["trail"]},
             ], "children": [
                 {"name": "Trail", "position": [r3(-bw * 0.5), 0], "components": [
-                    {"type": "TrailRenderer", "time": 0.18, "startWidth": w["trail"], "endWidth": 0,
+                    {"type": "TrailRenderer", "time": 0.25, "startWidth": w["trail"], "endWidth": 0,
                      "startColor": color, "endColor": [color[0], color[1], color[2], 0], "emitting": False,
                      "sortingOrder": 25}]},
             ]}
