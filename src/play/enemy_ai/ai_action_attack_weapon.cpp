@@ -67,7 +67,7 @@ engine::Routine AIActionAttackWeapon::AttackAnimateSync(engine::Handle<EnemyActi
     }
 
     // The strike's clock: the attack state's elapsed time while it plays, game time otherwise.
-    if (synced) clock = anim->timeAnimationNow();
+    if (synced && anim) clock = anim->timeAnimationNow();
     auto tick = [&] {
         clock += engine::Time::deltaTime();
         CharaAnimation* a = anim.get();

@@ -5,8 +5,6 @@
 
 class EnemyAIProwler : public EnemyAI {
 public:
-    static void DeclareFields(engine::FieldList& f) { EnemyAI::DeclareFields(f); }
-
     // Every physics step while alive: the patrol.
     void Action(EnemyAction& enemy, float deltaTime) override;
     // One step of the patrol: turn round when there is no floor or a wall ahead, then walk.

@@ -12,8 +12,6 @@ public:
     float m_WaitAction = 0;
     float m_WaitAttack = 0;
 
-    static void DeclareFields(engine::FieldList& f) { EnemyAI::DeclareFields(f); }
-
 protected:
     void OnIdleAction(EnemyAction& enemy, float deltaTime) override;
     void OnSearchRangeAction(EnemyAction& enemy, float dist, float deltaTime) override;
