@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the combat templates: the fifteen companion weapons of the equipment table
-(assets/Prefabs/Weapons/<asset name>.json), the rod's shot (Prefabs/Weapons/Shots/RodShot),
+(assets/Prefabs/Weapons/<asset name>.json), the rod's shot (Prefabs/Weapons/Shots/RodShot), the
+enemies' shots (Prefabs/Enemies/Shots/shot_<kind>),
 the effect templates (Prefabs/Effects/...) and the weapons' animation controller
 (Animations/weapon). The pictures come from scripts/make_combat_art.py.
 
@@ -94,6 +95,52 @@ def rod_shot():
     }
 
 
+# The enemies' shots: kind (picture "eshot_<kind>"), contact radius, speed (x 10 units/s),
+# life time, colour of the flight sparkle.
+ENEMY_SHOTS = [
+    ("seed", 0.06, 0.25, 2.5, [0.75, 0.9, 0.5, 0.8]),
+    ("wisp", 0.07, 0.18, 3.0, [0.5, 0.85, 1, 0.9]),
+    ("ghost", 0.07, 0.16, 3.0, [0.8, 0.75, 1, 0.9]),
+    ("cannon", 0.08, 0.32, 2.5, [0.85, 0.85, 0.9, 0.6]),
+    ("acorn", 0.07, 0.24, 2.5, [0.85, 0.65, 0.4, 0.7]),
+    ("stinger", 0.05, 0.4, 2.0, [1, 0.9, 0.4, 0.8]),
+    ("shadow", 0.09, 0.2, 3.0, [0.6, 0.4, 0.9, 0.9]),
+    ("fire", 0.1, 0.28, 2.5, [1, 0.6, 0.2, 0.9]),
+    ("dark", 0.09, 0.26, 2.5, [0.8, 0.2, 0.4, 0.9]),
+    ("star", 0.08, 0.3, 2.5, [1, 0.9, 0.5, 0.9]),
+]
+
+
+def enemy_shot(kind, radius, speed, life, sparkle):
+    """A straight enemy shot (kinematic, flown by the shot itself) that hurts only the player."""
+    return {
+        "name": "shot_" + kind,
+        "layer": "AttackHit",
+        "components": [
+            {"type": "Rigidbody2D", "bodyType": 1, "gravityScale": 0, "freezeRotation": True},
+            {"type": "CircleCollider2D", "isTrigger": True, "radius": radius},
+            {"type": "EnemyShot", "m_ShotSpeed": speed, "m_LifeTime": life, "m_Effect": "Sparkle",
+             "m_EffectHit": "HitBurst", "m_ShotImage": "Image"},
+        ],
+        "children": [
+            {"name": "Image", "components": [
+                {"type": "SpriteRenderer", "sprite": DECK + "eshot_" + kind, "sortingOrder": 26}]},
+            {"name": "Sparkle", "components": [
+                {"type": "ParticleSystem", "sprite": "Images/Chara/chara/dust", "loop": True, "rate": 20,
+                 "lifetime": 0.25, "speedMin": 0.05, "speedMax": 0.15, "spread": 180, "gravity": [0, 0],
+                 "sizeStart": 0.08, "sizeEnd": 0.02, "colorStart": sparkle,
+                 "colorEnd": [sparkle[0], sparkle[1], sparkle[2], 0], "maxParticles": 8, "worldSpace": True,
+                 "sortingOrder": 25}]},
+            {"name": "HitBurst", "components": [
+                {"type": "ParticleSystem", "sprite": DECK + "hit_spark", "playOnAwake": False, "loop": False,
+                 "burst": 6, "duration": 0.3, "lifetime": 0.3, "speedMin": 0.5, "speedMax": 1.0,
+                 "spread": 360, "gravity": [0, 0], "sizeStart": 0.1, "sizeEnd": 0.02,
+                 "colorStart": [1, 1, 1, 1], "colorEnd": [1, 1, 1, 0], "maxParticles": 6,
+                 "worldSpace": True, "sortingOrder": 27}]},
+        ],
+    }
+
+
 def burst(name, sprite, size, count, speed, colour):
     return {
         "name": name,
@@ -161,7 +208,10 @@ def main():
     write("Prefabs/Effects/BossDyingEffect", burst("BossDyingEffect", "boss_burst", 0.4, 16, 1.6, [1, 1, 1, 1]))
     write("Prefabs/Effects/DamageEffect", damage_number())
     write("Animations/weapon", weapon_controller())
-    print("wrote %d weapons, the rod shot, 4 effects and Animations/weapon" % len(rows))
+    for shot in ENEMY_SHOTS:
+        write("Prefabs/Enemies/Shots/shot_" + shot[0], enemy_shot(*shot))
+    print("wrote %d weapons, the rod shot, %d enemy shots, 4 effects and Animations/weapon"
+          % (len(rows), len(ENEMY_SHOTS)))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,8 @@ Templates: assets/Prefabs/Enemies/<asset name>.json, one per enemy of the enemy 
 the body (EnemyAction), health on the enemy side, CharaPhysics with its capsule standing on the
 origin, the animator on Animations/chara_enemy, CharaAnimation with the rig under "Model", the
 hit trigger "HitArea" on "CharaHit", and a BoneBreaker when the enemy breaks apart (slimes, wisps
-and ghosts do not: they pop and vanish). Flyers and spirits hover without gravity.
+and ghosts do not: they pop and vanish). Flyers and spirits hover without gravity. The behaviour,
+attack and weapon hitbox of each enemy come from scripts/enemy_behaviours.py.
 
 Standard library only and deterministic. Usage: python3 scripts/make_enemy_art.py
 """
@@ -25,6 +26,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "art"))
 
 from make_art import ASSETS, build_deck  # noqa: E402
+import enemy_behaviours  # noqa: E402
 from drawers import OUT, o_circle, o_ellipse, o_poly, o_rrect, shine, vgrad, hex_color, shade  # noqa: E402
 
 WHITE = (1.0, 1.0, 1.0, 1.0)
@@ -508,16 +510,22 @@ def template(en):
          "IsBoss": boss},
         {"type": "EnemyAction", "deadSound": 13 if boss else 11, "m_MoveSpeed": 0.5},
     ]
+    behaviour, weapon_children, hold = enemy_behaviours.parts(en["name"], (cw, ch), hover)
+    comps[-1]["m_EnemyAI"] = "."
     if en["breaks"]:
-        comps.append({"type": "BoneBreaker", "m_RootBone": "Model", "m_BreakPiecesSpeed": 3 if boss else 2,
-                      "m_GravityBaseScale": 1, "m_Mass": 0.2})
+        breaker = {"type": "BoneBreaker", "m_RootBone": "Model", "m_BreakPiecesSpeed": 3 if boss else 2,
+                   "m_GravityBaseScale": 1, "m_Mass": 0.2}
+        if hold:
+            breaker["m_HoldBones"] = hold
+        comps.append(breaker)
+    comps.extend(behaviour)
     return {
         "name": en["name"],
         "layer": "CharaWalk",
         "tag": "Enemy",
         "components": comps,
         "children": [
-            {"name": "Model", "position": [0, r3(hover)], "children": parts},
+            {"name": "Model", "position": [0, r3(hover)], "children": parts + weapon_children},
             {"name": "HitArea", "layer": "CharaHit", "components": [
                 {"type": "BoxCollider2D", "isTrigger": True, "size": [r3(cw * 0.9), r3(ch * 0.9)],
                  "offset": [0, r3(hover + ch / 2)]}]},

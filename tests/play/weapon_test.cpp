@@ -3,6 +3,8 @@
 // instant-kill and critical rolls from the shared stream.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "combat_arena.h"
 #include "engine/core/game_object.h"
 #include "models/player_status.h"
@@ -205,6 +207,49 @@ TEST_F(WeaponTest, AWeaponHitIsRolledThenBuffed) {
     EXPECT_EQ(e.health->Life(), 1000 - 26) << "15 x 1.5 = 22, plus 20 percent = 26";
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits[0].state, DamageState::Critical);
+}
+
+// Weapon pictures point right (+x) in their own frame. The way a picture points in the world is
+// its model's world x axis: a following spear (like a sword or a rod) points the way the player
+// runs, and an attacking spear points at its target wherever that is.
+TEST_F(WeaponTest, ASpearPointsTheWayThePlayerRunsAndThenAtItsTarget) {
+    Weapon* spear = Mount("wpn_spear_iron");
+    ASSERT_EQ(spear->weaponType(), Weapon::WeaponType::Spear);
+    Transform* model = spear->transform()->Find("Model");
+    ASSERT_NE(model, nullptr);
+    auto pointing = [&] {
+        const Vector3 a = model->TransformPoint({0, 0, 0}), b = model->TransformPoint({1, 0, 0});
+        const float l = std::hypot(b.x - a.x, b.y - a.y);
+        return Vector2{(b.x - a.x) / l, (b.y - a.y) / l};
+    };
+    spear->SetStatus(100, 10, 30, 1);  // a short reach: nothing to attack yet
+    Steps(30);
+    ASSERT_TRUE(right());
+    EXPECT_GT(pointing().x, 0.99f) << "following a player who faces right";
+    struct Target {
+        float dx, dy;
+    };
+    for (const Target t : {Target{1.2f, 0.0f}, Target{-1.2f, 0.0f}, Target{0.9f, 0.8f}, Target{-0.9f, 0.8f}}) {
+        SCOPED_TRACE(std::to_string(t.dx) + ", " + std::to_string(t.dy));
+        spear->SetStatus(400, 10, 30, 1);
+        Enemy e = MakeEnemy(pos().x + t.dx, t.dy, 1000000, 1, false, /*gravity=*/false);
+        bool checked = false;
+        int attacking = 0;
+        for (int i = 0; i < 400 && !checked; ++i) {
+            Step();
+            attacking = spear->IsAttack() && spear->targetEnemy() == e.action ? attacking + 1 : 0;
+            if (attacking < 3) continue;  // turned at the attack's steps after the first
+            const Vector3 w = spear->positionXY(), tp = e.action->positionXY();
+            const float l = std::hypot(tp.x - w.x, tp.y - w.y);
+            if (l < 0.3f) continue;  // too near to tell a direction
+            const Vector2 p = pointing();
+            EXPECT_GT(p.x * (tp.x - w.x) / l + p.y * (tp.y - w.y) / l, 0.95f) << "points at the target";
+            checked = true;
+        }
+        EXPECT_TRUE(checked) << "the spear attacked the target";
+        DestroyImmediate(e.object());
+        Steps(90);
+    }
 }
 
 }  // namespace

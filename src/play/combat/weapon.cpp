@@ -187,7 +187,9 @@ void Weapon::AttackStep() {
     } else if (engine::Rigidbody2D* rb = physRigid2D()) {
         rb->SetVelocity(u * (d * AttackMoveScale));
     }
-    if (m_WeaponType == WeaponType::Spear) transform()->SetLocalAngle(AngleOf(u) - (IsRight() ? 0.0f : 180.0f));
+    // Spear and rod pictures point right (+x), like every weapon picture: the point or head is
+    // turned onto the target (a mirrored weapon points left before it is turned).
+    if (m_WeaponType == WeaponType::Spear) transform()->SetLocalAngle(AngleOf(u) - (IsRight() ? 180.0f : 0.0f));
     if (m_WeaponType == WeaponType::Rod && !m_PlayerShotBase.empty()) {
         transform()->SetLocalAngle(AngleOf(u) - (IsRight() ? 180.0f : 0.0f));
         if (m_ComboRest > 0) {
