@@ -295,6 +295,7 @@ engine::Routine PlayPresenter::WaitForPlayStageSetup() {
         }
         const int32_t stageNo = app.PlayStageNo();
         const int32_t seed = app.runMode() == AppDef::RunMode::Daily ? DailySeedNow(m_AreaId, stageNo) : 0;
+        m_StageSeed = seed;
         if (PlayView* v = playView.get()) v->SetAreaInfo(m_Area, stageNo);
         const bool isBoss = m_Area->IsBossStage(stageNo);
         m_PlayBGM = static_cast<AppRes::BGM>(isBoss ? m_Area->boss_bgm : m_Area->stage_bgm);

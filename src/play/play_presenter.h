@@ -85,6 +85,8 @@ public:
     const std::vector<RewardInfo>& rewards() const { return m_Rewards; }
     double timeInPlayArea() const { return m_TimeInPlayArea; }
     double timeInPlayStage() const { return m_TimeInPlayStage; }
+    // The seed the current stage was generated with (0: a fresh layout).
+    int32_t stageSeed() const { return m_StageSeed; }
     // Requests for the home scene made so far (retries included) and rewarded advertisements
     // asked for, for tests and the log.
     int homeRequests() const { return m_HomeRequests; }
@@ -154,6 +156,7 @@ private:
     std::map<std::string, bool> m_TutorialKeys;
     std::vector<engine::rx::Disposable> m_DisposableList;
     bool m_GenerateFailed = false;
+    int32_t m_StageSeed = 0;
     bool m_IsInBackground = false;
     bool m_IsHomeRequested = false;
     bool m_IsHomeRetryWaiting = false;
