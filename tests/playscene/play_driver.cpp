@@ -15,6 +15,7 @@
 #include "datastore/quit_save_data.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -198,6 +199,7 @@ PlayWorld::PlayWorld(const fs::path& dataDir, WorldOptions options)
     engine::StoredSettings::Shared().SetString(DesktopPublisher::AdAnswerKey, m_Options.adAnswer);
     engine::StoredSettings::Shared().SetString(DesktopPublisher::AdSecondsKey, "0");
     XORandom::s_Rand().Srand(m_Options.sharedSeed);
+    engine::Random::InitState(m_Options.sharedSeed);
     // The publisher bridge and the application root live across the scene switches.
     Vadodadove::Instance();
     AppManager::Instance();

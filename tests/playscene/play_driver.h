@@ -53,7 +53,8 @@ struct WorldOptions {
     std::string timeZone = "Asia/Tokyo";
     // Whether the home scene can be loaded (false: every switch home is undone).
     bool registerHome = true;
-    // The seed of the shared random stream (drops, chances).
+    // The seed of the shared random stream (drops, chances) and of the platform's own numbers
+    // (scatter of pick-ups, the in-stage time bonus).
     uint32_t sharedSeed = 20261229u;
 };
 
