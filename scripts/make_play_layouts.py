@@ -88,10 +88,13 @@ def play_view():
         # The boss gauge takes the minimap's place on a boss stage.
         gauge("pnlBossLife", rt((0.5, 1), (0.5, 1), (0, -150), (420, 30)), [0.75, 0.35, 0.85, 1], active=False),
         obj("pnlMinimap", [rt((1, 1), (1, 1), (-20, -140), (180, 180), pivot=(1, 1)),
-                           image("sysImages/frame", sliced=True, raycast=False, color=[0.1, 0.09, 0.16, 0.45]),
+                           image("sysImages/frame", sliced=True, raycast=False, color=[0.1, 0.09, 0.16, 0.8]),
                            {"type": "UIPanel"}],
-            [obj("Mask", [rt((0, 0), (1, 1), (0, 0), (-8, -8)), {"type": "RectMask"}], [
-                obj("imgMinimap", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (4, 4), pivot=(0, 0)),
+            # A dark base under the map, so the stage behind the display does not show through.
+            [obj("imgMapBase", [rt((0, 0), (1, 1), (0, 0), (-8, -8)),
+                                image("sysImages/white", raycast=False, color=[0.1, 0.09, 0.16, 0.72])]),
+             obj("Mask", [rt((0, 0), (1, 1), (0, 0), (-8, -8)), {"type": "RectMask"}], [
+                obj("imgMinimap", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (4, 4)),
                                    image(raycast=False, color=[1, 1, 1, 1]), {"type": "Minimap"}])]),
              obj("imgPlayerDot", [centre((0, 0), (10, 10)), image("sysImages/white", raycast=False,
                                                                   color=[1, 0.45, 0.35, 1])])]),

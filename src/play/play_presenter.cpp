@@ -348,6 +348,8 @@ engine::Routine PlayPresenter::WaitForPlayStageSetup() {
     }
     if (PlayView* v = playView.get()) v->Unlock();
     StartTimeRecord();
+    engine::DebugLog("play: area " + std::to_string(m_AreaId) + " stage " + std::to_string(app.PlayStageNo()) +
+                     " running (seed " + std::to_string(m_StageSeed) + ")");
 }
 
 void PlayPresenter::OnGenerateFailed(const std::string& message) {
@@ -381,6 +383,7 @@ void PlayPresenter::OnChangeHealth() {
     if (m_PlayerStatus.life > 0) return;
     // A death ends the stage unless it already ends another way.
     if (!m_Flow.BeginEnding(Ending::Death)) return;
+    engine::DebugLog("play: the player fell on stage " + std::to_string(AppModel::Instance().PlayStageNo()));
     m_Flow.Hold(Reason::Death);
     v->Lock();
     SoundPlayer::StopSound(SoundPlayer::Track::BGM);
@@ -491,6 +494,7 @@ void PlayPresenter::OnApplicationPause(bool paused) {
 
 void PlayPresenter::OnStageClear() {
     if (!m_Flow.BeginEnding(Ending::StageClear)) return;
+    engine::DebugLog("play: stage " + std::to_string(AppModel::Instance().PlayStageNo()) + " cleared");
     if (PlayerAction* p = player()) p->SetExitGate();
     m_Flow.Hold(Reason::Ending);
     m_TimeInPlayArea += m_TimeInPlayStage;
@@ -545,6 +549,9 @@ void PlayPresenter::StageClearProc(bool applyExRate) {
 
 bool PlayPresenter::ObtainRewards(bool applyExRate) {
     const int32_t rate = RunFlow::RewardRate(applyExRate);
+    engine::DebugLog("play: the loot of stage " + std::to_string(AppModel::Instance().PlayStageNo()) + " banked at rate " +
+                     std::to_string(rate) + " (" + std::to_string(m_Coin) + " coins, " +
+                     std::to_string(m_Rewards.size()) + " pick-ups)");
     bool added = false;
     if (m_Coin >= 1) {
         UserModel::Instance().AddCoin(m_Coin * rate);
@@ -601,6 +608,7 @@ void PlayPresenter::TransitionHomeScene() {
     if (PlayView* v = playView.get()) v->Lock();
     if (m_IsHomeRequested) return;
     m_IsHomeRequested = true;
+    engine::DebugLog("play: back home");
     RequestHomeScene();
 }
 
@@ -626,6 +634,7 @@ void PlayPresenter::RequestHomeScene() {
 
 void PlayPresenter::OnStageRetire() {
     if (!m_Flow.BeginEnding(Ending::Retire)) return;
+    engine::DebugLog("play: run retired on stage " + std::to_string(AppModel::Instance().PlayStageNo()));
     m_Flow.Hold(Reason::Ending);
     SoundPlayer::StopSound(SoundPlayer::Track::BGM);
     AppModel::Instance().ClearQuitData();
@@ -687,6 +696,7 @@ void PlayPresenter::DoneContinue(bool isSavedSuspend) {
             m_PlayerStatus.life = h->Life();
         }
     app.DoneContinue();
+    engine::DebugLog("play: continue " + std::to_string(app.CountContinue()));
     if (PlayView* v = playView.get()) v->SetPlayerLife(m_PlayerStatus.life);
     engine::Handle<PlayPresenter> self = this;
     auto done = [self, isSavedSuspend] {
@@ -706,6 +716,7 @@ void PlayPresenter::DoneContinue(bool isSavedSuspend) {
 
 void PlayPresenter::OnSuspendedSave() {
     if (!m_Flow.BeginEnding(Ending::Suspend)) return;
+    engine::DebugLog("play: run suspended on stage " + std::to_string(AppModel::Instance().PlayStageNo()));
     m_Flow.Hold(Reason::Ending);
     SoundPlayer::StopSound(SoundPlayer::Track::BGM);
     if (PlayView* v = playView.get()) v->Lock();
