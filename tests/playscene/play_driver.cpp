@@ -19,6 +19,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics_components.h"
 #include "engine/platform/screen.h"
 #include "engine/reactive/main_thread_scheduler.h"
 #include "engine/storage/stored_settings.h"
@@ -281,7 +282,13 @@ void PlayWorld::MovePlayerToExit() {
     if (!stage || !stage->exitGate) throw std::runtime_error("no exit gate");
     const engine::Vector3 exit = stage->exitGate->transform()->position();
     engine::Transform* t = player().transform();
+    // Away from the gate first, so that arriving on it is a new contact even when the player
+    // already stood where the gate opened.
+    t->SetPosition({exit.x, exit.y + 4.0f, t->position().z});
+    Frames(2);
     t->SetPosition({exit.x, exit.y + 0.1f, t->position().z});
+    // A body at rest sleeps, and a sleeping body meets nothing new: wake it where it now is.
+    if (auto* body = player().GetComponent<engine::Rigidbody2D>()) body->WakeUp();
     Frames(3);
 }
 
@@ -324,6 +331,34 @@ EnemyAction* PlayWorld::KillAnEnemy() {
     h->HitDamage(h->Life() + h->LifeMax());
     Frames(2);
     return best;
+}
+
+bool PlayWorld::TakeOfferedSkill() {
+    if (!IsShown("SkillPopup")) return false;
+    Tap("SkillPopup", "btnSkill1");
+    return true;
+}
+
+bool PlayWorld::DefeatTheBosses() {
+    PlayStage* stage = play().playStage.get();
+    if (!stage || !stage->exitGate) return false;
+    for (int i = 0; i < 100 && stage->RestBoss() > 0; ++i) {
+        TakeOfferedSkill();
+        if (!KillAnEnemy()) break;
+        Seconds(0.2);
+    }
+    TakeOfferedSkill();
+    // The exit opens once the last boss has finished dying.
+    const bool open = stage->RestBoss() <= 0 &&
+           WaitUntil([stage] { return stage->exitGate && stage->exitGate->gameObject()->activeInHierarchy(); }, 10.0);
+    if (!open) {
+        std::fprintf(stderr, "play driver: %d bosses left\n", stage->RestBoss());
+        for (EnemyAction* e : engine::FindObjectsOfType<EnemyAction>(true))
+            std::fprintf(stderr, "  %s life %d boss %d no-damage %d active %d\n", e->gameObject()->name().c_str(),
+                         e->charaHealth() ? e->charaHealth()->Life() : -1, e->charaHealth() && e->charaHealth()->IsBoss,
+                         e->charaHealth() && e->charaHealth()->IsNoDamage, e->gameObject()->activeInHierarchy());
+    }
+    return open;
 }
 
 bool PlayWorld::DropAtPlayer(const RewardInfo& reward) {

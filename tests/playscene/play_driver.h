@@ -100,6 +100,11 @@ public:
     bool KillPlayer();
     // A hit on the nearest living enemy that kills it; null when the stage has none.
     EnemyAction* KillAnEnemy();
+    // When the level-up's skill choice is open, taps its first skill; whether it was open.
+    bool TakeOfferedSkill();
+    // On a boss stage, kills until no boss is left and the exit shows (taking the skills that
+    // level-ups on the way offer); whether it does.
+    bool DefeatTheBosses();
     // `reward` dropped through the stage at the player's feet and picked up; whether every
     // piece of it reached the player.
     bool DropAtPlayer(const RewardInfo& reward);
