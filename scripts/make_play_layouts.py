@@ -146,10 +146,18 @@ def play_view():
     return obj("PlayCanvas", [{"type": "Canvas", "sortingOrder": 0}], [view])
 
 
+def result_effect(name, pos, sprite, size, color, count, distance):
+    """A burst of copies of its hidden piece image (ResultEffect), drawn over the panel."""
+    return obj(name, [centre(pos, (10, 10)),
+                      {"type": "ResultEffect", "m_Piece": "@Piece", "m_Count": count, "m_Distance": distance}], [
+        obj("Piece", [centre((0, 0), size), image(sprite, raycast=False, color=color, aspect=True)], active=False)])
+
+
 def result_popup():
     comp = {n: "@" + n for n in ["lblMessage", "scrTreasure", "pnlRewardBase", "lblNoTreasure", "txtCoin", "btnOk",
                                  "btnAdPlay", "lblMsgAdUse", "imgBadgeCoin", "lblAreaStage", "txtCapStageTime",
                                  "txtCapAreaTime", "txtStageTime", "txtAreaTime", "pnlTimeResult"]}
+    comp["m_Effects"] = ["@effStarsLeft", "@effStarsRight", "@effCoins"]
     times = obj("pnlTimeResult", [top_row(30, 190, 60), {"type": "CanvasGroup"},
                                   {"type": "UIAlphaPanel", "m_CanvasGroup": "@pnlTimeResult"}], [
         label("lblAreaStage", top_row(0, 56, 0), 32),
@@ -172,7 +180,11 @@ def result_popup():
         label("lblMsgAdUse", top_row(630, 80, 60), 26),
         button("btnAdPlay", rt((0.5, 0), (0.5, 0), (-140, 70), (250, 92)), "sysImages/button_yellow",
                icon="sysImages/icon_ad", font=28),
-        button("btnOk", rt((0.5, 0), (0.5, 0), (140, 70), (250, 92)), "sysImages/button_green")])
+        button("btnOk", rt((0.5, 0), (0.5, 0), (140, 70), (250, 92)), "sysImages/button_green"),
+        # The clear's bursts: stars at both ends of the times, coins over the coin row.
+        result_effect("effStarsLeft", (-215, 380), "sysImages/star", (40, 40), [1, 0.85, 0.3, 1], 10, 120),
+        result_effect("effStarsRight", (215, 380), "sysImages/star", (40, 40), [1, 0.95, 0.6, 1], 10, 120),
+        result_effect("effCoins", (0, -128), "sysImages/coin", (34, 34), [1, 1, 1, 1], 12, 170)])
 
 
 def continue_popup():
