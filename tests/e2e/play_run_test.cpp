@@ -8,10 +8,12 @@
 // docs/play_scene.md.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "datastore/db_model.h"
+#include "app/game_runner.h"
 #include "e2e/run_blockrun.h"
 #include "engine/render/texture.h"
 #include "models/app_model.h"
@@ -115,4 +117,61 @@ TEST(PlayRunExecutable, MidStagePictureShowsTheHeadUpDisplay) {
     EXPECT_GT(countIn(450, 150, 612, 310, [](engine::RGBA8 c) { return c.r > 150 && c.g > 150 && c.b > 150; }), 300);
     // The coin and chest counters read 0 in white digits.
     EXPECT_GT(countIn(480, 28, 520, 62, [](engine::RGBA8 c) { return c.r > 220 && c.g > 220 && c.b > 220; }), 20);
+}
+
+TEST(PlayRunExecutable, ThePlaySceneAloneOnAFreshDataDirectoryPlaysTheFirstStage) {
+    TempDir dir;
+    const RunResult r = RunBlockrun({"--headless", "--data-dir", dir.path(), "--scene", "Play", "--frames", "240",
+                                     "--clock", "2026-12-29T09:00", "--tz", "UTC"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Save local db"), std::string::npos) << "a first-run player was made";
+    const int32_t seed = RunFlow::DailySeed(2026, 12, 29, 1, 1);
+    EXPECT_NE(r.output.find("play: area 1 stage 1 running (seed " + std::to_string(seed) + ")"), std::string::npos)
+        << r.output;
+}
+
+TEST(PlayRunExecutable, AutomationFlagsAreCheckedAndPlayed) {
+    // Well-formed values parse as documented.
+    const std::optional<ScheduledHold> hold = ParseHold("320,900@100+30");
+    ASSERT_TRUE(hold);
+    EXPECT_EQ(hold->frame, 100);
+    EXPECT_EQ(hold->frames, 30);
+    EXPECT_FLOAT_EQ(hold->y, 900.0f);
+    const std::optional<ScheduledBackground> bg = ParseBackground("300+120");
+    ASSERT_TRUE(bg);
+    EXPECT_EQ(bg->frame, 300);
+    EXPECT_EQ(bg->frames, 120);
+    EXPECT_TRUE(IsKnownTimeZone("UTC"));
+    EXPECT_TRUE(IsKnownTimeZone("Asia/Tokyo"));
+    EXPECT_FALSE(IsKnownTimeZone("Mars/Olympus"));
+    EXPECT_FALSE(IsKnownTimeZone("../etc/passwd"));
+
+    // Refused command lines: status 2 and the flag named.
+    struct Bad {
+        std::vector<std::string> args;
+        const char* flag;
+    };
+    const Bad bad[] = {
+        {{"--hold", "10,10@5"}, "--hold"},          {{"--hold", "10,10@5+0"}, "--hold"},
+        {{"--background", "5"}, "--background"},    {{"--background", "0+5"}, "--background"},
+        {{"--clock", "2026-13-01T09:00"}, "--clock"}, {{"--clock", "2026-02-30T09:00"}, "--clock"},
+        {{"--clock", "tomorrow"}, "--clock"},       {{"--tz", "Mars/Olympus"}, "--tz"},
+        {{"--hold", "9999,10@5+3"}, "--hold"},
+    };
+    for (const Bad& b : bad) {
+        TempDir dir;
+        std::vector<std::string> args{"--headless", "--data-dir", dir.path(), "--scene", "TestCard", "--frames", "5"};
+        args.insert(args.end(), b.args.begin(), b.args.end());
+        const RunResult r = RunBlockrun(args);
+        EXPECT_EQ(r.exitCode, 2) << b.args[1] << "\n" << r.output;
+        EXPECT_NE(r.output.find(b.flag), std::string::npos) << r.output;
+    }
+
+    // A trip to the background is played on its frames.
+    TempDir dir;
+    const RunResult r = RunBlockrun({"--headless", "--data-dir", dir.path(), "--scene", "TestCard", "--frames", "30",
+                                     "--background", "10+5", "--hold", "100,100@3+4"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("blockrun: to the background on frame 10"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("blockrun: back from the background on frame 15"), std::string::npos) << r.output;
 }
