@@ -88,10 +88,13 @@ def play_view():
         # The boss gauge takes the minimap's place on a boss stage.
         gauge("pnlBossLife", rt((0.5, 1), (0.5, 1), (0, -150), (420, 30)), [0.75, 0.35, 0.85, 1], active=False),
         obj("pnlMinimap", [rt((1, 1), (1, 1), (-20, -140), (180, 180), pivot=(1, 1)),
-                           image("sysImages/frame", sliced=True, raycast=False, color=[0.1, 0.09, 0.16, 0.45]),
+                           image("sysImages/frame", sliced=True, raycast=False, color=[0.1, 0.09, 0.16, 0.8]),
                            {"type": "UIPanel"}],
-            [obj("Mask", [rt((0, 0), (1, 1), (0, 0), (-8, -8)), {"type": "RectMask"}], [
-                obj("imgMinimap", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (4, 4), pivot=(0, 0)),
+            # A dark base under the map, so the stage behind the display does not show through.
+            [obj("imgMapBase", [rt((0, 0), (1, 1), (0, 0), (-8, -8)),
+                                image("sysImages/white", raycast=False, color=[0.1, 0.09, 0.16, 0.72])]),
+             obj("Mask", [rt((0, 0), (1, 1), (0, 0), (-8, -8)), {"type": "RectMask"}], [
+                obj("imgMinimap", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (4, 4)),
                                    image(raycast=False, color=[1, 1, 1, 1]), {"type": "Minimap"}])]),
              obj("imgPlayerDot", [centre((0, 0), (10, 10)), image("sysImages/white", raycast=False,
                                                                   color=[1, 0.45, 0.35, 1])])]),
@@ -143,10 +146,18 @@ def play_view():
     return obj("PlayCanvas", [{"type": "Canvas", "sortingOrder": 0}], [view])
 
 
+def result_effect(name, pos, sprite, size, color, count, distance):
+    """A burst of copies of its hidden piece image (ResultEffect), drawn over the panel."""
+    return obj(name, [centre(pos, (10, 10)),
+                      {"type": "ResultEffect", "m_Piece": "@Piece", "m_Count": count, "m_Distance": distance}], [
+        obj("Piece", [centre((0, 0), size), image(sprite, raycast=False, color=color, aspect=True)], active=False)])
+
+
 def result_popup():
     comp = {n: "@" + n for n in ["lblMessage", "scrTreasure", "pnlRewardBase", "lblNoTreasure", "txtCoin", "btnOk",
                                  "btnAdPlay", "lblMsgAdUse", "imgBadgeCoin", "lblAreaStage", "txtCapStageTime",
                                  "txtCapAreaTime", "txtStageTime", "txtAreaTime", "pnlTimeResult"]}
+    comp["m_Effects"] = ["@effStarsLeft", "@effStarsRight", "@effCoins"]
     times = obj("pnlTimeResult", [top_row(30, 190, 60), {"type": "CanvasGroup"},
                                   {"type": "UIAlphaPanel", "m_CanvasGroup": "@pnlTimeResult"}], [
         label("lblAreaStage", top_row(0, 56, 0), 32),
@@ -169,7 +180,11 @@ def result_popup():
         label("lblMsgAdUse", top_row(630, 80, 60), 26),
         button("btnAdPlay", rt((0.5, 0), (0.5, 0), (-140, 70), (250, 92)), "sysImages/button_yellow",
                icon="sysImages/icon_ad", font=28),
-        button("btnOk", rt((0.5, 0), (0.5, 0), (140, 70), (250, 92)), "sysImages/button_green")])
+        button("btnOk", rt((0.5, 0), (0.5, 0), (140, 70), (250, 92)), "sysImages/button_green"),
+        # The clear's bursts: stars at both ends of the times, coins over the coin row.
+        result_effect("effStarsLeft", (-215, 380), "sysImages/star", (40, 40), [1, 0.85, 0.3, 1], 10, 120),
+        result_effect("effStarsRight", (215, 380), "sysImages/star", (40, 40), [1, 0.95, 0.6, 1], 10, 120),
+        result_effect("effCoins", (0, -128), "sysImages/coin", (34, 34), [1, 1, 1, 1], 12, 170)])
 
 
 def continue_popup():

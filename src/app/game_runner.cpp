@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <cstdio>
 #include <thread>
 
@@ -32,6 +35,7 @@
 #include "models/app_model.h"
 #include "services/desktop_publisher.h"
 #include "shell/shell_setup.h"
+#include "shell/time_util.h"
 #include "services/social_share_manager.h"
 
 GameRunner* GameRunner::s_current = nullptr;
@@ -87,6 +91,88 @@ std::optional<ScheduledTap> ParseTap(const std::string& text, std::string* error
     return tap;
 }
 
+namespace {
+
+// A whole number of 1 or more, nothing before or after it.
+bool ParseCount(std::string_view text, int& out) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ScheduledHold> ParseHold(const std::string& text, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<ScheduledHold> {
+        if (error) *error = "'" + text + "' " + why + " (expected X,Y@F+N, e.g. 320,900@100+30)";
+        return std::nullopt;
+    };
+    const auto plus = text.rfind('+');
+    if (plus == std::string::npos) return fail("needs +N, the frames the touch is held");
+    ScheduledHold hold;
+    if (!ParseCount(std::string_view(text).substr(plus + 1), hold.frames)) return fail("N must be a whole number of 1 or more");
+    std::string tapError;
+    const std::optional<ScheduledTap> tap = ParseTap(text.substr(0, plus), &tapError);
+    if (!tap) return fail("is not X,Y@F before the +N");
+    hold.x = tap->x;
+    hold.y = tap->y;
+    hold.frame = tap->frame;
+    return hold;
+}
+
+std::optional<ScheduledBackground> ParseBackground(const std::string& text, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<ScheduledBackground> {
+        if (error) *error = "'" + text + "' " + why + " (expected F+N, e.g. 300+120)";
+        return std::nullopt;
+    };
+    const auto plus = text.find('+');
+    if (plus == std::string::npos || text.find('+', plus + 1) != std::string::npos) return fail("needs exactly one '+'");
+    ScheduledBackground b;
+    if (!ParseCount(std::string_view(text).substr(0, plus), b.frame)) return fail("F must be a whole frame number of 1 or more");
+    if (!ParseCount(std::string_view(text).substr(plus + 1), b.frames)) return fail("N must be a whole number of 1 or more");
+    return b;
+}
+
+std::optional<int64_t> ParseLocalClock(const std::string& text, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<int64_t> {
+        if (error) *error = "'" + text + "' " + why + " (expected YYYY-MM-DDTHH:MM:SS, e.g. 2026-12-29T09:00:00)";
+        return std::nullopt;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, used = 0;
+    const char* c = text.c_str();
+    bool ok = std::sscanf(c, "%4d-%2d-%2dT%2d:%2d%n", &y, &mo, &d, &h, &mi, &used) == 5 && used == 16;
+    if (ok && text.size() > 16) {
+        int more = 0;
+        ok = std::sscanf(c + 16, ":%2d%n", &sec, &more) == 1 && more == 3 && text.size() == 19;
+    }
+    if (!ok || !(text.size() == 16 || text.size() == 19)) return fail("is not a date and time");
+    if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59 || h < 0 ||
+        mi < 0 || sec < 0)
+        return fail("is out of range");
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = sec;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1) || tm.tm_mday != d || tm.tm_mon != mo - 1) return fail("is not a day of the calendar");
+    return static_cast<int64_t>(t);
+}
+
+bool IsKnownTimeZone(const std::string& zone) {
+    if (zone == "UTC" || zone == "GMT") return true;
+    if (zone.empty() || zone.find("..") != std::string::npos || zone.front() == '/') return false;
+    const char* dir = std::getenv("TZDIR");
+    const std::filesystem::path file = std::filesystem::path(dir && *dir ? dir : "/usr/share/zoneinfo") / zone;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
 GameRunner::GameRunner(RunnerOptions options) : m_options(std::move(options)) {
     m_firstScene = m_options.firstScene.empty() ? TitleScene::SceneName : m_options.firstScene;
 }
@@ -120,6 +206,7 @@ void GameRunner::Start() {
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);
     }
+    ApplyClock();
     SetUpStorage();
     OpenDisplay();
     for (const ScheduledTap& t : m_options.taps) {
@@ -132,6 +219,14 @@ void GameRunner::Start() {
         if (m_options.frames >= 0 && t.frame > m_options.frames)
             engine::DebugLog("blockrun: --tap on frame " + std::to_string(t.frame) + " comes after the last frame (" +
                              std::to_string(m_options.frames) + ") and is never played");
+    }
+    for (const ScheduledHold& h : m_options.holds) {
+        if (h.x >= static_cast<float>(m_display->width()) || h.y >= static_cast<float>(m_display->height())) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "--hold %g,%g@%d+%d lies outside the %dx%d screen", h.x, h.y, h.frame,
+                          h.frames, m_display->width(), m_display->height());
+            throw RunnerError(buf, 2);
+        }
     }
     m_audio = engine::AudioDevice::Open(m_options.headless);
     PublishServices();
@@ -153,6 +248,30 @@ void GameRunner::PublishServices() {
         if (headless) return;
         engine::Screen::SetSize(w, h, fullScreen);
     });
+}
+
+void GameRunner::ApplyClock() {
+    // The zone first: the start time is read in it, and the game's local days follow it.
+    if (!m_options.timeZone.empty()) {
+        if (!IsKnownTimeZone(m_options.timeZone))
+            throw RunnerError("--tz: '" + m_options.timeZone + "' is not a time zone of this machine", 2);
+        ::setenv("TZ", m_options.timeZone.c_str(), 1);
+        ::tzset();
+    }
+    if (m_options.clock.empty()) return;
+    std::string error;
+    const std::optional<int64_t> start = ParseLocalClock(m_options.clock, &error);
+    if (!start) throw RunnerError("--clock: " + error, 2);
+    // The wall clock starts at the given time and moves with the engine's real time: the
+    // virtual clock in a headless run (so a scripted run repeats exactly), the machine's in
+    // the window.
+    const int64_t startMs = *start * 1000;
+    TimeUtil::SetClock([startMs] {
+        return startMs + static_cast<int64_t>(engine::Time::realtimeSinceStartupAsDouble() * 1000.0);
+    });
+    m_clockSet = true;
+    engine::DebugLog("blockrun: wall clock from " + m_options.clock +
+                     (m_options.timeZone.empty() ? std::string() : " (" + m_options.timeZone + ")"));
 }
 
 void GameRunner::SetUpStorage() {
@@ -257,6 +376,25 @@ void GameRunner::PumpInput() {
         else if (frame == t.frame + 1)
             engine::Input::InjectTouch(t.x, height - t.y, engine::TouchPhase::Ended, 0);
     }
+    for (const ScheduledHold& h : m_options.holds) {
+        if (frame == h.frame)
+            engine::Input::InjectTouch(h.x, height - h.y, engine::TouchPhase::Began, 0);
+        else if (frame > h.frame && frame < h.frame + h.frames)
+            engine::Input::InjectTouch(h.x, height - h.y, engine::TouchPhase::Stationary, 0);
+        else if (frame == h.frame + h.frames)
+            engine::Input::InjectTouch(h.x, height - h.y, engine::TouchPhase::Ended, 0);
+    }
+    for (const ScheduledBackground& b : m_options.backgrounds) {
+        if (frame == b.frame) {
+            engine::DebugLog("blockrun: to the background on frame " + std::to_string(frame));
+            m_engine->SendApplicationFocus(false);
+            m_engine->SendApplicationPause(true);
+        } else if (frame == b.frame + b.frames) {
+            engine::DebugLog("blockrun: back from the background on frame " + std::to_string(frame));
+            m_engine->SendApplicationPause(false);
+            m_engine->SendApplicationFocus(true);
+        }
+    }
 }
 
 void GameRunner::RenderFrame() {
@@ -325,6 +463,10 @@ void GameRunner::Shutdown() {
     m_audio.reset();
     m_pump.reset();
     m_display.reset();
+    if (m_clockSet) {
+        TimeUtil::SetClock({});
+        m_clockSet = false;
+    }
     if (s_current == this) {
         if (m_options.headless) {
             std::signal(SIGINT, SIG_DFL);

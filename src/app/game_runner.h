@@ -10,6 +10,7 @@
 //    paced to Time::targetFrameRate (60 until the game sets its own);
 //  - headless: an offscreen 640 x 1136 surface, a virtual clock stepping 1/60 s
 //    per frame, silent sound, no pacing.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -38,6 +39,32 @@ struct ScheduledTap {
 // Returns nullopt and fills `error` when the text is malformed.
 std::optional<ScheduledTap> ParseTap(const std::string& text, std::string* error = nullptr);
 
+// A touch held down: down at (x, y) on `frame`, held still on the frames after and up on
+// frame + frames.
+struct ScheduledHold {
+    float x = 0;
+    float y = 0;
+    int frame = 1;
+    int frames = 1;
+};
+// Parses "X,Y@F+N" (N a number of frames from 1).
+std::optional<ScheduledHold> ParseHold(const std::string& text, std::string* error = nullptr);
+
+// The application sent to the background on `frame` (pause and lost-focus notices) and brought
+// back on frame + frames (resume and focus notices).
+struct ScheduledBackground {
+    int frame = 1;
+    int frames = 1;
+};
+// Parses "F+N".
+std::optional<ScheduledBackground> ParseBackground(const std::string& text, std::string* error = nullptr);
+
+// Parses a local date and time "YYYY-MM-DDTHH:MM:SS" (seconds optional) in the process's time
+// zone (TZ) into unix seconds.
+std::optional<int64_t> ParseLocalClock(const std::string& text, std::string* error = nullptr);
+// Whether `zone` names a time zone this machine knows ("UTC", or a file of the zone database).
+bool IsKnownTimeZone(const std::string& zone);
+
 struct RunnerOptions {
     bool headless = false;
     std::string dataDir;          // empty: the platform's default
@@ -45,6 +72,10 @@ struct RunnerOptions {
     std::vector<ScheduledTap> taps;
     std::string screenshot;       // empty: none
     std::string firstScene;       // empty: the title ("Title"); "TestCard" for the test card
+    std::vector<ScheduledHold> holds;
+    std::vector<ScheduledBackground> backgrounds;
+    std::string timeZone;         // empty: the process's own (TZ)
+    std::string clock;            // empty: the machine's clock; else the local start time
 };
 
 // A failure at start-up or at the end of a run, with the exit status it calls for.
@@ -105,6 +136,7 @@ private:
     void PumpInput();
     void RenderFrame();
     void PaceFrame();
+    void ApplyClock();
     void Shutdown();
 
     RunnerOptions m_options;
@@ -116,6 +148,7 @@ private:
     std::shared_ptr<engine::AsyncOperation> m_sceneLoad;
     bool m_sceneActivated = false;
     bool m_quit = false;
+    bool m_clockSet = false;
     bool m_finished = false;
     int m_framesRun = 0;
     double m_nextFrameAt = 0;  // steady-clock seconds, window pacing

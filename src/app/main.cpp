@@ -18,6 +18,8 @@ constexpr int kUsageError = 2;
 int main(int argc, char** argv) {
     RunnerOptions options;
     std::vector<std::string> taps;
+    std::vector<std::string> holds;
+    std::vector<std::string> backgrounds;
 
     CLI::App app{"blockrun: a side-view action game played in portrait by touch (the mouse is the finger)."};
     app.add_flag("--headless", options.headless,
@@ -43,6 +45,37 @@ int main(int argc, char** argv) {
             std::string error;
             return ParseTap(s, &error) ? std::string() : error;
         });
+    app.add_option("--hold", holds,
+                   "a touch held at logical point (X, Y): down on frame F, held still and up on frame F+N "
+                   "(repeatable; holds and taps share the one finger, so keep them apart)")
+        ->type_name("X,Y@F+N")
+        ->allow_extra_args(false)
+        ->check([](const std::string& s) {
+            std::string error;
+            return ParseHold(s, &error) ? std::string() : error;
+        });
+    app.add_option("--background", backgrounds,
+                   "the application sent to the background on frame F and brought back on frame F+N (repeatable)")
+        ->type_name("F+N")
+        ->allow_extra_args(false)
+        ->check([](const std::string& s) {
+            std::string error;
+            return ParseBackground(s, &error) ? std::string() : error;
+        });
+    app.add_option("--clock", options.clock,
+                   "the wall clock starts at this local time (in --tz) and runs with the game's own time "
+                   "(the virtual clock when headless)")
+        ->type_name("YYYY-MM-DDTHH:MM:SS")
+        ->check([](const std::string& s) {
+            // The zone is not applied yet: only the form is checked here.
+            std::string error;
+            return ParseLocalClock(s, &error) ? std::string() : error;
+        });
+    app.add_option("--tz", options.timeZone, "the time zone of the game's local days (e.g. Asia/Tokyo, UTC)")
+        ->type_name("ZONE")
+        ->check([](const std::string& s) {
+            return IsKnownTimeZone(s) ? std::string() : "'" + s + "' is not a time zone of this machine";
+        });
     app.add_option("--scene", options.firstScene, "the first scene: Title (the default), Home, Play or TestCard")
         ->type_name("NAME")
         ->check([](const std::string& s) { return s.empty() ? std::string("needs a scene name") : std::string(); });
@@ -57,6 +90,8 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : kUsageError;
     }
     for (const std::string& t : taps) options.taps.push_back(*ParseTap(t));
+    for (const std::string& h : holds) options.holds.push_back(*ParseHold(h));
+    for (const std::string& b : backgrounds) options.backgrounds.push_back(*ParseBackground(b));
 
     GameRunner runner(std::move(options));
     return runner.Run();

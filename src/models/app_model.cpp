@@ -223,6 +223,11 @@ bool AppModel::ResetQuitData() {
     return SaveQuitData(m_QuitSaveData);
 }
 
+bool AppModel::ResetQuitData(int32_t countContinue) {
+    m_QuitSaveData.countContinue = countContinue;
+    return ResetQuitData();
+}
+
 bool AppModel::ClearQuitData() {
     m_QuitSaveData.isExist = false;
     m_QuitSaveData.version = QuitSaveData::Version;

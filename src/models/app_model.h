@@ -182,6 +182,9 @@ public:
     // Writes `data` under "quitdata" as it is; the model's own record is not read.
     bool SaveQuitData(const QuitSaveData& data);
     bool ResetQuitData();
+    // The same, the record now carrying `countContinue` (a continue taken on the stage it
+    // was written at).
+    bool ResetQuitData(int32_t countContinue);
     bool ClearQuitData();
     bool LoadQuitData();
 

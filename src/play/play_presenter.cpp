@@ -125,7 +125,13 @@ void PlayPresenter::Start() {
     if (IsStartStandAlone()) {
         DBModel& db = DBModel::Instance();
         if (!db.IsLoadMasters()) db.StepMasterLoadingToEnd();
-        db.Load(false);
+        // A developer start on a fresh data directory has no player yet: make the first-run
+        // player as the home screen's own start does, so the run has someone to play.
+        if (!db.Load(false)) {
+            AppModel::Instance().StartupDB();
+            db.Save();
+            engine::DebugLog("Save local db");
+        }
         AppRes::InitAudio();
         AppModel& app = AppModel::Instance();
         if (!app.LoadConfig()) app.InitConfig();
@@ -229,6 +235,8 @@ void PlayPresenter::NewRun() {
         SkillModel::Instance().AddSkill(skill.skill_id, m_PlayerStatus);
         if (PlayView* v = playView.get()) v->AddSkill(skill.icon_key.value_or(""));
     }
+    // A one-off cure belongs to the level-up that offered it, never to the run's start.
+    m_PlayerStatus.skill_temp_cure_life = 0;
 }
 
 void PlayPresenter::ResumeRun() {
@@ -244,6 +252,9 @@ void PlayPresenter::ResumeRun() {
     }
     m_PlayerStatus.life = record.life;
     m_PlayerStatus.exp = record.exp;
+    // Re-adding the stored skills would leave a cure skill's one-off cure pending; it was
+    // either applied before the suspend or belongs to no level-up of this run.
+    m_PlayerStatus.skill_temp_cure_life = 0;
     app.ClearQuitData();
 }
 
@@ -254,7 +265,7 @@ engine::Routine PlayPresenter::WaitForPlayStageSetup() {
     // 1. Everything stops while the stage is made.
     if (PlayView* v = playView.get()) v->Lock();
     m_Flow.Hold(Reason::Setup);
-    m_Flow.ResetForStage();
+    m_Flow.BeginStage();
     if (PlayerAction* p = player()) p->gameObject()->SetActive(false);
     m_Rewards.clear();
     m_Coin = 0;
@@ -284,6 +295,7 @@ engine::Routine PlayPresenter::WaitForPlayStageSetup() {
         }
         const int32_t stageNo = app.PlayStageNo();
         const int32_t seed = app.runMode() == AppDef::RunMode::Daily ? DailySeedNow(m_AreaId, stageNo) : 0;
+        m_StageSeed = seed;
         if (PlayView* v = playView.get()) v->SetAreaInfo(m_Area, stageNo);
         const bool isBoss = m_Area->IsBossStage(stageNo);
         m_PlayBGM = static_cast<AppRes::BGM>(isBoss ? m_Area->boss_bgm : m_Area->stage_bgm);
@@ -319,8 +331,10 @@ engine::Routine PlayPresenter::WaitForPlayStageSetup() {
     }
     AppRes::Play(m_PlayBGM, true);
     m_Flow.Release(Reason::Setup);
+    m_Flow.StageRunning();
     if (PlayerAction* p = player())
-        if (FollowerCamera2D* cam = p->followerCamera3D()) {
+        if (FollowerCamera2D* cam = p->followerCamera3D(); cam && cam->targetCamera()) {
+            cam->orthographicSize(AppManager::WorldCameraViewSize());
             cam->offset(AppManager::WorldCameraNormalOffset());
             cam->ForceAdjust();
         }
@@ -334,14 +348,18 @@ engine::Routine PlayPresenter::WaitForPlayStageSetup() {
     }
     if (PlayView* v = playView.get()) v->Unlock();
     StartTimeRecord();
+    engine::DebugLog("play: area " + std::to_string(m_AreaId) + " stage " + std::to_string(app.PlayStageNo()) +
+                     " running (seed " + std::to_string(m_StageSeed) + ")");
 }
 
 void PlayPresenter::OnGenerateFailed(const std::string& message) {
     m_GenerateFailed = true;
     m_GenerateError = message;
     engine::DebugLog("play: the stage could not be made: " + message);
-    m_Flow.BeginEnding(Ending::Retire);
+    if (!m_Flow.BeginEnding(Ending::Failed)) return;
     m_Flow.Hold(Reason::Ending);
+    // Nothing of this stage can be resumed: the record of its start goes too.
+    AppModel::Instance().ClearQuitData();
     // The scene switch waits for the first set-up; let it finish so the way home can start.
     SetLoadProgress(1.0f);
     if (ConfirmPopup* p = confirmPopup.get()) {
@@ -365,6 +383,7 @@ void PlayPresenter::OnChangeHealth() {
     if (m_PlayerStatus.life > 0) return;
     // A death ends the stage unless it already ends another way.
     if (!m_Flow.BeginEnding(Ending::Death)) return;
+    engine::DebugLog("play: the player fell on stage " + std::to_string(AppModel::Instance().PlayStageNo()));
     m_Flow.Hold(Reason::Death);
     v->Lock();
     SoundPlayer::StopSound(SoundPlayer::Track::BGM);
@@ -435,19 +454,47 @@ bool PlayPresenter::ExistsNextStage() const {
 }
 
 void PlayPresenter::ShowRewardedAd(int adType, std::function<void(bool)> done) {
-    auto request = std::make_shared<RunFlow::AdRequest>(std::move(done));
+    // The answer reaches this presenter only while it lives: the bridge may answer after the
+    // scene has gone.
+    engine::Handle<PlayPresenter> self = this;
+    auto request = std::make_shared<RunFlow::AdRequest>([self, done = std::move(done)](bool watched) {
+        if (self && done) done(watched);
+    });
+    ++m_AdRequests;
     const bool asked = AdModel::Instance().ShowRewardedAd(static_cast<DBTAdTime::AdType>(adType),
                                                           [request](bool watched) { request->Answer(watched); });
     if (!asked) {
         request->Answer(false);
         return;
     }
-    // An advertisement that never answers counts as not watched; a later answer is dropped.
-    StartRoutine(TimeEvent::DelayActionUnscaled(RunFlow::AdAnswerTimeout, [request] { request->TimeOut(); }));
+    if (!request->IsAnswered()) StartRoutine(WaitForAdAnswer(request));
+}
+
+engine::Routine PlayPresenter::WaitForAdAnswer(std::shared_ptr<RunFlow::AdRequest> request) {
+    // An advertisement that never answers counts as not watched once it has had
+    // RunFlow::AdAnswerTimeout seconds of the application in the foreground (an advertisement
+    // sends the game to the background while it plays; that time is not counted, nor is the
+    // long first frame after coming back). A later answer is dropped.
+    float waited = 0.0f;
+    while (!request->IsAnswered()) {
+        co_await engine::NextFrame{};
+        if (m_IsInBackground) continue;
+        waited += std::min(engine::Time::unscaledDeltaTime(), RunFlow::AdWaitStepMax);
+        if (waited >= RunFlow::AdAnswerTimeout) {
+            engine::DebugLog("play: the advertisement did not answer; counted as not watched");
+            request->TimeOut();
+        }
+    }
+}
+
+void PlayPresenter::OnApplicationPause(bool paused) {
+    ScenePresenter<PlayPresenter>::OnApplicationPause(paused);
+    m_IsInBackground = paused;
 }
 
 void PlayPresenter::OnStageClear() {
     if (!m_Flow.BeginEnding(Ending::StageClear)) return;
+    engine::DebugLog("play: stage " + std::to_string(AppModel::Instance().PlayStageNo()) + " cleared");
     if (PlayerAction* p = player()) p->SetExitGate();
     m_Flow.Hold(Reason::Ending);
     m_TimeInPlayArea += m_TimeInPlayStage;
@@ -502,6 +549,9 @@ void PlayPresenter::StageClearProc(bool applyExRate) {
 
 bool PlayPresenter::ObtainRewards(bool applyExRate) {
     const int32_t rate = RunFlow::RewardRate(applyExRate);
+    engine::DebugLog("play: the loot of stage " + std::to_string(AppModel::Instance().PlayStageNo()) + " banked at rate " +
+                     std::to_string(rate) + " (" + std::to_string(m_Coin) + " coins, " +
+                     std::to_string(m_Rewards.size()) + " pick-ups)");
     bool added = false;
     if (m_Coin >= 1) {
         UserModel::Instance().AddCoin(m_Coin * rate);
@@ -517,8 +567,12 @@ bool PlayPresenter::ObtainRewards(bool applyExRate) {
             if (auto item = ItemModel::Instance().GetMasterItem(reward.item_id); item && item->IsMaterial())
                 materials += reward.item_count * rate;
         } else if (reward.equip_id >= 1) {
-            if (auto eq = EquipmentModel::Instance().GetMasterEquipment(reward.equip_id))
-                if (eq->base_rarity >= 0 && eq->base_rarity < 6) rarity[eq->base_rarity] += reward.item_count;
+            // One piece per equipment reward (their item count is 0), at the rarity it was
+            // granted with: the reward's own, or the master's base rarity when it names none.
+            if (auto eq = EquipmentModel::Instance().GetMasterEquipment(reward.equip_id)) {
+                const int32_t r = reward.equip_rarity < 0 ? eq->base_rarity : reward.equip_rarity;
+                if (r >= 0 && r < 6) rarity[r] += 1;
+            }
         }
     }
     if (materials >= 1) QuestModel::Instance().OnGetMaterial(materials);
@@ -547,22 +601,40 @@ engine::Routine PlayPresenter::WaitForNextStage() {
 }
 
 void PlayPresenter::TransitionHomeScene() {
+    // The run has ended and its loot is banked: the game stays stopped and the view locked
+    // until the home scene takes over. A switch that fails (or is refused) is asked for again,
+    // so the run can neither go on nor end a second time.
     m_Flow.Hold(Reason::Ending);
-    auto onFailure = [this] {
-        if (PlayView* v = playView.get()) v->Unlock();
-        m_Flow.ResetForStage();
-        m_Flow.Release(Reason::Ending);
-        m_Flow.Release(Reason::Death);
+    if (PlayView* v = playView.get()) v->Lock();
+    if (m_IsHomeRequested) return;
+    m_IsHomeRequested = true;
+    engine::DebugLog("play: back home");
+    RequestHomeScene();
+}
+
+void PlayPresenter::RequestHomeScene() {
+    ++m_HomeRequests;
+    engine::Handle<PlayPresenter> self = this;
+    auto retry = [self] {
+        if (!self || self->m_IsHomeRetryWaiting) return;
+        self->m_IsHomeRetryWaiting = true;
+        engine::DebugLog("play: the way home failed; trying again");
+        self->StartRoutine(TimeEvent::DelayActionUnscaled(HomeRetrySeconds, [self] {
+            if (!self) return;
+            self->m_IsHomeRetryWaiting = false;
+            self->RequestHomeScene();
+        }));
     };
-#ifdef __has_include
 #if __has_include("screens/home/home_presenter.h")
-    if (!SceneLoader::Load<PlayHomePresenter>(HomeSceneName, onFailure)) engine::DebugLog("play: home refused");
-#endif
+    if (!SceneLoader::Load<PlayHomePresenter>(HomeSceneName, retry)) retry();
+#else
+    retry();
 #endif
 }
 
 void PlayPresenter::OnStageRetire() {
     if (!m_Flow.BeginEnding(Ending::Retire)) return;
+    engine::DebugLog("play: run retired on stage " + std::to_string(AppModel::Instance().PlayStageNo()));
     m_Flow.Hold(Reason::Ending);
     SoundPlayer::StopSound(SoundPlayer::Track::BGM);
     AppModel::Instance().ClearQuitData();
@@ -581,7 +653,7 @@ void PlayPresenter::OnStageRetire() {
 void PlayPresenter::OnStageContinue() {
     AppModel& app = AppModel::Instance();
     m_Flow.Hold(Reason::Death);
-    const bool isSavedSuspend = app.quitSaveData().isExist;
+    const bool isSavedSuspend = app.IsExistSuspendGame();
     if (isSavedSuspend) app.ClearQuitData();
     ContinuePopup* popup = continuePopup.get();
     if (popup && AdModel::Instance().CanUseAd(DBTAdTime::AdType::Reborn, false, false)) {
@@ -624,20 +696,15 @@ void PlayPresenter::DoneContinue(bool isSavedSuspend) {
             m_PlayerStatus.life = h->Life();
         }
     app.DoneContinue();
+    engine::DebugLog("play: continue " + std::to_string(app.CountContinue()));
     if (PlayView* v = playView.get()) v->SetPlayerLife(m_PlayerStatus.life);
     engine::Handle<PlayPresenter> self = this;
     auto done = [self, isSavedSuspend] {
         if (!self) return;
         AppModel& model = AppModel::Instance();
-        if (isSavedSuspend) {
-            // The record of the stage start comes back, now carrying the continue just used,
-            // so a resumed run offers no second one.
-            QuitSaveData record = model.quitSaveData();
-            record.isExist = true;
-            record.version = QuitSaveData::Version;
-            record.countContinue = model.CountContinue();
-            model.SaveQuitData(record);
-        }
+        // The record of the stage start comes back, now carrying the continue just used, so a
+        // resumed run offers no second one.
+        if (isSavedSuspend) model.ResetQuitData(model.CountContinue());
         self->m_Flow.EndDeath();
         self->m_Flow.Release(Reason::Death);
         if (PlayView* v = self->playView.get()) v->Unlock();
@@ -649,6 +716,7 @@ void PlayPresenter::DoneContinue(bool isSavedSuspend) {
 
 void PlayPresenter::OnSuspendedSave() {
     if (!m_Flow.BeginEnding(Ending::Suspend)) return;
+    engine::DebugLog("play: run suspended on stage " + std::to_string(AppModel::Instance().PlayStageNo()));
     m_Flow.Hold(Reason::Ending);
     SoundPlayer::StopSound(SoundPlayer::Track::BGM);
     if (PlayView* v = playView.get()) v->Lock();

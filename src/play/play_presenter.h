@@ -13,6 +13,7 @@
 // when none is held. One ending runs at a time: the exit clears a stage once, and a dead player
 // cannot clear it. A stage that fails to generate returns home with a message.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     static constexpr float TimeDelayDestroy = 5.0f;
     static constexpr float TimeStageStartWait = 0.5f;
     static constexpr const char* HomeSceneName = "Home";
+    // Real seconds between two requests for the home scene when a switch fails.
+    static constexpr float HomeRetrySeconds = 1.0f;
 
     engine::Handle<PlayerAction> m_Player;
     engine::Handle<PlayStage> playStage;
@@ -82,6 +85,13 @@ public:
     const std::vector<RewardInfo>& rewards() const { return m_Rewards; }
     double timeInPlayArea() const { return m_TimeInPlayArea; }
     double timeInPlayStage() const { return m_TimeInPlayStage; }
+    // The seed the current stage was generated with (0: a fresh layout).
+    int32_t stageSeed() const { return m_StageSeed; }
+    // Requests for the home scene made so far (retries included) and rewarded advertisements
+    // asked for, for tests and the log.
+    int homeRequests() const { return m_HomeRequests; }
+    int adRequests() const { return m_AdRequests; }
+    bool IsInBackground() const { return m_IsInBackground; }
     bool IsTutorialSkipped = false;
     bool IsTutorialReserved = false;
 
@@ -110,6 +120,7 @@ public:
     void OnStart() override;
     void OnSuspend() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     void Bind();
@@ -126,6 +137,8 @@ private:
     // Asks for a rewarded advertisement; `done` hears once whether it was watched, or false
     // when no answer comes within RunFlow::AdAnswerTimeout seconds of real time.
     void ShowRewardedAd(int adType, std::function<void(bool)> done);
+    engine::Routine WaitForAdAnswer(std::shared_ptr<RunFlow::AdRequest> request);
+    void RequestHomeScene();
     void StartTimeRecord();
     void OnPauseChanged(bool paused);
     void RefreshPlayerInfo();
@@ -143,5 +156,11 @@ private:
     std::map<std::string, bool> m_TutorialKeys;
     std::vector<engine::rx::Disposable> m_DisposableList;
     bool m_GenerateFailed = false;
+    int32_t m_StageSeed = 0;
+    bool m_IsInBackground = false;
+    bool m_IsHomeRequested = false;
+    bool m_IsHomeRetryWaiting = false;
+    int m_HomeRequests = 0;
+    int m_AdRequests = 0;
     std::string m_GenerateError;
 };

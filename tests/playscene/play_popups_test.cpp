@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "datastore/db_model.h"
+#include "engine/core/time.h"
 #include "play/scene/play_confirm_popups.h"
 #include "play/scene/result_popup.h"
 #include "play/scene/skill_popup.h"
@@ -105,6 +106,52 @@ TEST_F(PlayPopupsTest, ResultShowsRewardsTimesAndTheOffer) {
                                  Area(), 4};
     EachLanguage(popup, "result_popup", [&] { popup->ShowClearResult(home, many, nullptr, true); });
     EachLanguage(popup, "result_popup_retire", [&] { popup->ShowResult(home, retire, nullptr, true); });
+}
+
+TEST_F(PlayPopupsTest, AClearPlaysTheEffectsOneAfterAnotherAndARetireNone) {
+    auto* popup = Load<ResultPopup>("Layouts/Play/ResultPopup");
+    ASSERT_NE(popup, nullptr);
+    ResultPopup::ResultInfo retire;
+    retire.area = Area();
+    retire.stageNo = 2;
+    popup->ShowResult(home, retire, nullptr, false);
+    ui.Seconds(0.1);
+    ASSERT_EQ(popup->m_Effects.size(), 3u) << "the layout's three bursts";
+    auto playing = [&] {
+        std::vector<bool> out;
+        for (auto& e : popup->m_Effects) out.push_back(e && e->gameObject()->activeInHierarchy() && e->IsPlaying());
+        return out;
+    };
+    EXPECT_EQ(playing(), (std::vector<bool>{false, false, false})) << "a retire plays nothing";
+    popup->Hide();
+    ui.Seconds(0.5);
+
+    // The game is stopped while a result shows: the bursts run on real time.
+    engine::Time::SetTimeScale(0.0f);
+    ResultPopup::ResultInfo clear{{Item(1, 3)}, 120, 75.25, 200.5, Area(), 2};
+    popup->ShowClearResult(home, clear, nullptr, true);
+    EXPECT_EQ(playing(), (std::vector<bool>{true, false, false})) << "the first at once";
+    ui.Seconds(0.22);
+    EXPECT_EQ(playing(), (std::vector<bool>{true, true, false}));
+    ui.Seconds(0.22);
+    EXPECT_EQ(playing(), (std::vector<bool>{true, true, true}));
+    Shot("result_popup_effects");
+    // The pieces fly out and fade.
+    ResultEffect* first = popup->m_Effects[0].get();
+    EXPECT_GT(first->elapsed(), 0.4f);
+    ui.Seconds(1.0);
+    EXPECT_EQ(playing(), (std::vector<bool>{false, false, false})) << "each burst ends by itself";
+
+    // A result shown while the bursts run stops them.
+    popup->Hide();
+    ui.Seconds(0.5);
+    popup->ShowClearResult(home, clear, nullptr, true);
+    ui.Seconds(0.1);
+    popup->ShowResult(home, retire, nullptr, false);
+    EXPECT_EQ(playing(), (std::vector<bool>{false, false, false}));
+    ui.Seconds(0.5);
+    EXPECT_EQ(playing(), (std::vector<bool>{false, false, false})) << "the stopped sequence starts no more";
+    engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(PlayPopupsTest, ContinueOffersKeepTheirMessageAcrossLanguages) {

@@ -28,21 +28,37 @@ TEST(RunFlowTest, PauseHoldsUntilTheLastReasonIsLetGo) {
 
 TEST(RunFlowTest, OneEndingAtATime) {
     RunFlow flow;
+    flow.BeginStage();
+    EXPECT_EQ(flow.phase(), RunFlow::Phase::SettingUp);
+    EXPECT_FALSE(flow.BeginEnding(E::StageClear)) << "no exit before the player is placed";
+    EXPECT_FALSE(flow.BeginEnding(E::Death));
+    flow.StageRunning();
+    EXPECT_EQ(flow.phase(), RunFlow::Phase::Running);
     EXPECT_TRUE(flow.BeginEnding(E::StageClear));
+    EXPECT_EQ(flow.phase(), RunFlow::Phase::Ending);
     EXPECT_FALSE(flow.BeginEnding(E::StageClear)) << "the exit fires again: the stage clears once";
     EXPECT_FALSE(flow.BeginEnding(E::Death));
-    flow.ResetForStage();
+    flow.BeginStage();
+    flow.StageRunning();
 
     EXPECT_TRUE(flow.BeginEnding(E::Death));
     EXPECT_FALSE(flow.BeginEnding(E::StageClear)) << "a dead player cannot clear the stage";
     flow.EndDeath();  // continued
     EXPECT_TRUE(flow.BeginEnding(E::StageClear));
-    flow.ResetForStage();
+    flow.BeginStage();
+    flow.StageRunning();
 
     EXPECT_TRUE(flow.BeginEnding(E::Death));
     EXPECT_TRUE(flow.BeginEnding(E::Retire)) << "a death without a continue retires";
     EXPECT_FALSE(flow.BeginEnding(E::Retire));
     EXPECT_FALSE(flow.BeginEnding(E::Suspend));
+
+    // A stage that cannot be made ends the run while it is still being set up, once.
+    flow.BeginStage();
+    EXPECT_TRUE(flow.BeginEnding(E::Failed));
+    EXPECT_FALSE(flow.BeginEnding(E::Failed));
+    flow.StageRunning();  // too late: the failure holds
+    EXPECT_EQ(flow.phase(), RunFlow::Phase::Ending);
 }
 
 TEST(RunFlowTest, ExperienceAndLevelUp) {

@@ -64,7 +64,13 @@ PlayPresenter* PlayScene::Build() {
     // The player with its follow camera.
     PlayerAction* player = Require<PlayerAction>(engine::Instantiate(PlayerTemplate, nullptr), PlayerTemplate);
     drops->m_Player = player;
-    if (FollowerCamera2D* follow = player->followerCamera3D()) follow->m_TargetCamera = camera;
+    // The world camera follows the player; the presenter frames it at every stage start.
+    FollowerCamera2D* follow = player->followerCamera3D();
+    if (!follow) {
+        follow = player->gameObject()->AddComponent<FollowerCamera2D>();
+        player->m_followerCamera2D = follow;
+    }
+    follow->m_TargetCamera = camera;
 
     // The display and the popups over it.
     engine::GameObject* canvas = engine::Instantiate(ViewLayout);

@@ -25,6 +25,7 @@ void ResultPopup::DeclareFields(engine::FieldList& f) {
     f.Add("txtStageTime", &ResultPopup::txtStageTime);
     f.Add("txtAreaTime", &ResultPopup::txtAreaTime);
     f.Add("pnlTimeResult", &ResultPopup::pnlTimeResult);
+    f.Add("m_Effects", &ResultPopup::m_Effects);
 }
 
 void ResultPopup::Start() { Bind(); }
@@ -41,6 +42,24 @@ void ResultPopup::Bind() {
     if (UISoundButton* b = btnOk.get()) b->onClick.AddListener(close(DoneAction::None));
     if (UISoundButton* b = btnAdPlay.get()) b->onClick.AddListener(close(DoneAction::AdPlay));
     template_rows::HideTemplate(pnlRewardBase.get());
+    StopAllEffects();
+}
+
+void ResultPopup::StopAllEffects() {
+    if (m_EffectsRoutine) StopRoutine(m_EffectsRoutine);
+    m_EffectsRoutine = {};
+    for (engine::Handle<ResultEffect>& e : m_Effects)
+        if (ResultEffect* effect = e.get()) effect->Stop();
+}
+
+engine::Routine ResultPopup::PlayEffects() {
+    // One after another, DelayEffect apart, starting at once; on real time, since the game is
+    // stopped while the result shows. Stopped with the popup's object.
+    const size_t count = m_Effects.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (ResultEffect* effect = m_Effects[i].get()) effect->Play();
+        co_await engine::WaitRealSeconds{DelayEffect};
+    }
 }
 
 std::string ResultPopup::FormatClearTime(double seconds) {
@@ -75,6 +94,7 @@ void ResultPopup::ShowResult(UIView* parent, const ResultInfo& info, OnDone onCl
     if (UISoundButton* b = btnAdPlay.get()) b->gameObject()->SetActive(canShowBtnAdPlay);
     if (engine::ui::Text* t = lblMsgAdUse.get()) t->gameObject()->SetActive(canShowBtnAdPlay);
     if (engine::ui::Image* i = imgBadgeCoin.get()) i->gameObject()->SetActive(canShowBtnAdPlay);
+    StopAllEffects();
     doneAction = DoneAction::None;
     ShowModal(parent, [this, onClose = std::move(onClose)](UIView*) {
         if (onClose) onClose(doneAction);
@@ -84,6 +104,7 @@ void ResultPopup::ShowResult(UIView* parent, const ResultInfo& info, OnDone onCl
 void ResultPopup::ShowClearResult(UIView* parent, const ResultInfo& info, OnDone onClose, bool canShowBtnAdPlay) {
     m_ResultInfo = info;
     ShowResult(parent, info, std::move(onClose), canShowBtnAdPlay);
+    if (!m_Effects.empty()) m_EffectsRoutine = StartRoutine(PlayEffects());
 }
 
 std::string ResultPopup::FormatClearTimeComment() const {

@@ -2,6 +2,7 @@
 // The result of a stage or a run: the stage's pick-ups as reward panels (or a no-treasures
 // note), its coins, and after a stage clear the stage and area times with the offer to double
 // the rewards for an advertisement. OK closes with None, the advertisement button with AdPlay.
+// A stage clear also plays the popup's effects, one after another 0.2 s apart.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,7 +11,9 @@
 
 #include "datastore/dbm_area.h"
 #include "datastore/reward_info.h"
+#include "engine/core/routine.h"
 #include "engine/ui/graphic.h"
+#include "play/scene/result_effect.h"
 #include "engine/ui/text.h"
 #include "screens/popups/rewards/reward_panel.h"
 #include "shell/ui/ui_base_popup.h"
@@ -46,7 +49,9 @@ public:
     engine::Handle<engine::ui::Text> txtStageTime;
     engine::Handle<engine::ui::Text> txtAreaTime;
     engine::Handle<UIAlphaPanel> pnlTimeResult;
+    std::vector<engine::Handle<ResultEffect>> m_Effects;  // may be empty
     DoneAction doneAction = DoneAction::None;
+    static constexpr float DelayEffect = 0.2f;
 
     using OnDone = std::function<void(DoneAction)>;
 
@@ -64,14 +69,18 @@ public:
     static std::string FormatClearTime(double seconds);
 
     const std::vector<engine::Handle<RewardPanel>>& rewardPanels() const { return m_RewardPanelList; }
+    // Deactivates and stops every effect.
+    void StopAllEffects();
 
     void Start() override;
     void OnChangeLanguage(int lang) override;
 
 private:
     void Bind();
+    engine::Routine PlayEffects();
 
     std::vector<engine::Handle<RewardPanel>> m_RewardPanelList;
     std::optional<ResultInfo> m_ResultInfo;
     bool m_Bound = false;
+    engine::RoutineHandle m_EffectsRoutine;
 };

@@ -12,13 +12,28 @@ void RunFlow::Release(PauseReason reason) {
     if (!IsPause() && onPauseChanged) onPauseChanged(false);
 }
 
+RunFlow::Phase RunFlow::phase() const {
+    if (m_Ending != Ending::None) return Phase::Ending;
+    return m_Placed ? Phase::Running : Phase::SettingUp;
+}
+
 bool RunFlow::BeginEnding(Ending ending) {
     if (ending == Ending::None) return false;
     // A death may still end in a retire (no continue, declined, not paid, not watched).
     const bool fromDeath = m_Ending == Ending::Death && ending == Ending::Retire;
     if (m_Ending != Ending::None && !fromDeath) return false;
+    if (!m_Placed && ending != Ending::Failed && !fromDeath) return false;
     m_Ending = ending;
     return true;
+}
+
+void RunFlow::BeginStage() {
+    m_Ending = Ending::None;
+    m_Placed = false;
+}
+
+void RunFlow::StageRunning() {
+    if (m_Ending == Ending::None) m_Placed = true;
 }
 
 void RunFlow::EndDeath() {

@@ -25,7 +25,11 @@ public:
         Death = 1u << 5,     // dying, the continue offer and the recovery
         Ending = 1u << 6,    // the result, a suspend or the way home
     };
-    enum class Ending : int32_t { None = 0, StageClear = 1, Retire = 2, Suspend = 3, Death = 4 };
+    // Failed: the stage could not be made (or its area is unknown); the run goes home.
+    enum class Ending : int32_t { None = 0, StageClear = 1, Retire = 2, Suspend = 3, Death = 4, Failed = 5 };
+    // Where the stage stands: being set up (no ending but a failure can start), running (the
+    // player is placed; any ending can start), or ending.
+    enum class Phase : int32_t { SettingUp = 0, Running = 1, Ending = 2 };
 
     // Called with true when game time stops and false when it runs again.
     std::function<void(bool paused)> onPauseChanged;
@@ -37,13 +41,19 @@ public:
 
     Ending ending() const { return m_Ending; }
     bool IsEnding() const { return m_Ending != Ending::None; }
-    // Starts an ending; false (nothing changes) while another ending runs. A death may give way
-    // to a continue (EndDeath) or turn into a retire (BeginEnding(Retire) from the death).
+    Phase phase() const;
+    bool IsRunning() const { return phase() == Phase::Running; }
+    // Starts an ending; false (nothing changes) while another ending runs, and for any ending
+    // but Failed while the stage is still being set up (the exit and a death belong to a placed
+    // player). A death may give way to a continue (EndDeath) or turn into a retire
+    // (BeginEnding(Retire) from the death).
     bool BeginEnding(Ending ending);
     // A continue was taken: the death ending is over and the run goes on.
     void EndDeath();
-    // A new stage begins: no ending runs.
-    void ResetForStage() { m_Ending = Ending::None; }
+    // A new stage is being set up: no ending runs and none but a failure can start.
+    void BeginStage();
+    // The player is placed at the entrance: the stage runs.
+    void StageRunning();
 
     // Experience of a kill with the status's experience bonus and the ExpUp buff (+20 %).
     static int32_t CalcExp(int32_t exp, const PlayerStatus& status, AppDef::AdBuff buff);
@@ -73,8 +83,11 @@ public:
     };
     // Real-time seconds an advertisement may take before it counts as not watched.
     static constexpr float AdAnswerTimeout = 90.0f;
+    // The most one frame adds to that wait (a frame after a long stall counts this much).
+    static constexpr float AdWaitStepMax = 0.1f;
 
 private:
     uint32_t m_Reasons = 0;
     Ending m_Ending = Ending::None;
+    bool m_Placed = false;
 };
