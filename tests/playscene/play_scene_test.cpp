@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "play/combat/play_effector.h"
 #include "play/play_presenter.h"
 #include "play/scene/play_scene.h"
 #include "play/scene/play_view.h"
@@ -40,6 +41,12 @@ TEST_F(PlaySceneTest, AStageIsSetUpAndClearsOnce) {
     EXPECT_FALSE(p.IsPause());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(p.playView->IsLocked());
+    // Hits, deaths and damage numbers have their pools.
+    ASSERT_NE(p.playEffector.get(), nullptr);
+    EXPECT_FALSE(p.playEffector->hitEffects().empty());
+    EXPECT_FALSE(p.playEffector->dyingEffects().empty());
+    EXPECT_FALSE(p.playEffector->damageEffects().empty());
+    EXPECT_FALSE(p.playEffector->bossDyingEffects().empty());
 
     // Menu, then the menu's own close: paused and running again.
     p.playView->EnterPause();

@@ -60,6 +60,10 @@ PlayPresenter* PlayScene::Build() {
                                              "ExitGate");
     auto* drops = stageRoot->AddComponent<StageRewardDrop>();
     auto* effector = engine::GameObject::Create("PlayEffector", stageRoot->transform())->AddComponent<PlayEffector>();
+    effector->m_HitEffectBase = "Prefabs/Effects/HitEffect";
+    effector->m_DyingEffectBase = "Prefabs/Effects/DyingEffect";
+    effector->m_DamgeEffectBase = "Prefabs/Effects/DamageEffect";
+    effector->m_BossDyingEffectBase = "Prefabs/Effects/BossDyingEffect";
 
     // The player with its follow camera.
     PlayerAction* player = Require<PlayerAction>(engine::Instantiate(PlayerTemplate, nullptr), PlayerTemplate);
