@@ -10,7 +10,9 @@
 #include <chrono>
 #include <thread>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -26,6 +28,17 @@ bool NameIs(const char* entry, const std::string& name) {
     return std::strncmp(entry, name.c_str(), name.size()) == 0 && entry[name.size()] == '=';
 }
 
+// A zone where it is now about noon, as a POSIX TZ string (no zone database needed): the
+// child's local day then stays the same for hours, so a test that spans two starts never sees
+// a midnight between them. "NOON-5" is five hours east of UTC.
+std::string NoonZone() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const int east = 12 - utc.tm_hour;  // -11 .. 12
+    return "NOON" + std::string(east > 0 ? "-" : "+") + std::to_string(east > 0 ? east : -east);
+}
+
 }  // namespace
 
 RunResult RunBlockrun(const std::vector<std::string>& args, const std::vector<EnvVar>& env, double stopAfterSeconds) {
@@ -37,6 +50,14 @@ RunResult RunBlockrun(const std::vector<std::string>& args, const std::vector<En
 
     std::vector<std::string> removed{"BLOCKRUN_APP_KEY", "BLOCKRUN_NET_KEY", "XDG_DATA_HOME"};
     for (const EnvVar& v : env) removed.push_back(v.name);
+    // Without a zone of the test's own, the child's local day is one far from midnight.
+    const bool ownZone = std::find(args.begin(), args.end(), "--tz") != args.end() ||
+                         std::any_of(env.begin(), env.end(), [](const EnvVar& v) { return v.name == "TZ"; });
+    std::vector<EnvVar> zone;
+    if (!ownZone) {
+        removed.push_back("TZ");
+        zone.push_back({"TZ", NoonZone()});
+    }
     std::vector<std::string> envStore;
     for (char** e = environ; *e; ++e) {
         bool drop = false;
@@ -45,6 +66,7 @@ RunResult RunBlockrun(const std::vector<std::string>& args, const std::vector<En
     }
     for (const EnvVar& v : env)
         if (!v.unset) envStore.push_back(v.name + "=" + v.value);
+    for (const EnvVar& v : zone) envStore.push_back(v.name + "=" + v.value);
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -15,7 +15,8 @@ struct RunResult {
 // `env` entries replace (or, with an empty value and `unset` true, remove)
 // variables of this process's environment. The key override variables and
 // XDG_DATA_HOME are always removed first, so runs don't depend on the shell
-// the tests were started from.
+// the tests were started from. Unless the run names its own zone (`--tz` or TZ), TZ is set to
+// a zone where it is about noon now, so no run crosses local midnight.
 struct EnvVar {
     std::string name;
     std::string value;
