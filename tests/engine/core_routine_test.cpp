@@ -324,3 +324,104 @@ TEST_F(CoreRoutine, AFailureNobodyCatchesEndsTheWholeChainAndLeavesThroughTheFra
     EXPECT_THROW(host->StartRoutine(Failing(0)), std::runtime_error);
     EXPECT_EQ(engine.routines().liveCount(), 0u);
 }
+
+namespace {
+Routine Idle() {
+    FrameGuard guard;
+    for (;;) co_await NextFrame{};
+}
+
+// Waits a frame, then awaits `worker` (or, with an empty handle, a child of its own) and logs that
+// it went on: firing a shot, in the game.
+Routine Awaiting(std::vector<std::string>& log, RoutineHandle worker) {
+    FrameGuard guard;
+    co_await NextFrame{};
+    if (worker) {
+        co_await worker;
+    } else {
+        co_await Idle();
+    }
+    log.push_back("went on@" + std::to_string(Time::frameCount()));
+}
+}  // namespace
+
+TEST_F(CoreRoutine, EndingAnObjectsRoutinesLetsNoneOfThemTakeAnotherStepWhateverTheOrder) {
+    // Whichever of the awaiting and the awaited routine is stopped first, the awaiting one must not go
+    // on as if the other had ended: its object is going away (or inactive).
+    enum class Awaited { ChildInHigherSlot, ChildInLowerSlot, HandleOnSameComponent, HandleOnParentObject };
+    enum class End { Destroy, DestroyImmediate, Deactivate, DeactivateParent, DestroyParent, StopAll };
+    const std::pair<Awaited, const char*> awaiteds[] = {{Awaited::ChildInHigherSlot, "child in a higher slot"},
+                                                        {Awaited::ChildInLowerSlot, "child in a lower slot"},
+                                                        {Awaited::HandleOnSameComponent, "handle, same component"},
+                                                        {Awaited::HandleOnParentObject, "handle, parent object"}};
+    const std::pair<End, const char*> ends[] = {{End::Destroy, "Destroy"},
+                                                {End::DestroyImmediate, "DestroyImmediate"},
+                                                {End::Deactivate, "SetActive(false)"},
+                                                {End::DeactivateParent, "parent object SetActive(false)"},
+                                                {End::DestroyParent, "Destroy(parent object)"},
+                                                {End::StopAll, "StopAllRoutines"}};
+    for (auto [awaited, awaitedName] : awaiteds) {
+        for (auto [end, endName] : ends) {
+            SCOPED_TRACE(std::string(awaitedName) + ", " + endName);
+            log.clear();
+            // A fresh engine per case, so the slots routines take are known: a freed slot is taken next.
+            Engine local{std::make_unique<VirtualClock>(0.1)};
+            GameObject* holder = GameObject::Create("holder");
+            Host* holderHost = holder->AddComponent<Host>();
+            GameObject* g = GameObject::Create("shooter", holder->transform());
+            Host* h = g->AddComponent<Host>();
+            RoutineHandle worker;
+            switch (awaited) {
+                case Awaited::ChildInHigherSlot: h->StartRoutine(Awaiting(log, {})); break;
+                case Awaited::ChildInLowerSlot: {
+                    RoutineHandle spacer = h->StartRoutine(Idle());
+                    h->StartRoutine(Awaiting(log, {}));
+                    h->StopRoutine(spacer);  // the child, started next frame, takes the spacer's slot
+                    break;
+                }
+                case Awaited::HandleOnSameComponent: worker = h->StartRoutine(Idle()); break;
+                case Awaited::HandleOnParentObject: worker = holderHost->StartRoutine(Idle()); break;
+            }
+            if (worker) h->StartRoutine(Awaiting(log, worker));
+            local.Frame();
+            ASSERT_EQ(local.routines().liveCount(), 2u);
+            Handle<GameObject> holderAlive = holder;
+            switch (end) {
+                case End::Destroy: Destroy(g); break;
+                case End::DestroyImmediate: DestroyImmediate(g); break;
+                case End::Deactivate: g->SetActive(false); break;
+                case End::DeactivateParent: holder->SetActive(false); break;
+                case End::DestroyParent: Destroy(holder); break;
+                case End::StopAll: h->StopAllRoutines(); break;
+            }
+            local.RunFrames(3);
+            EXPECT_EQ(log, (std::vector<std::string>{})) << "the awaiting routine went on";
+            if (holderAlive) DestroyImmediate(holder);
+            EXPECT_EQ(local.routines().liveCount(), 0u);
+            EXPECT_EQ(g_liveFrames, 0);
+        }
+    }
+}
+
+TEST_F(CoreRoutine, AnAwaitedRoutineStoppedOnItsOwnLetsTheAwaitingOneGoOnAtOnce) {
+    // The awaiting routine's object stays alive: the awaited routine ending early counts as its end.
+    for (bool destroyWorkersObject : {false, true}) {
+        SCOPED_TRACE(destroyWorkersObject ? "the awaited routine's object destroyed" : "stopped by handle");
+        log.clear();
+        GameObject* other = GameObject::Create("other");
+        Host* otherHost = other->AddComponent<Host>();
+        Host* workerHost = destroyWorkersObject ? otherHost : host;
+        RoutineHandle worker = workerHost->StartRoutine(Idle());
+        RoutineHandle waiter = host->StartRoutine(Awaiting(log, worker));
+        engine.RunFrames(2);
+        EXPECT_TRUE(waiter);
+        if (destroyWorkersObject) {
+            DestroyImmediate(other);
+        } else {
+            host->StopRoutine(worker);
+        }
+        EXPECT_EQ(log, (std::vector<std::string>{"went on@" + std::to_string(Time::frameCount())}));
+        EXPECT_FALSE(waiter);
+        if (!destroyWorkersObject) DestroyImmediate(other);
+    }
+}

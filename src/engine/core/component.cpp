@@ -32,6 +32,10 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().routines().Start(this, std::move(routine));
 }
 
+bool Component::RoutinesHalted() const {
+    return m_destroying || !m_gameObject || !m_gameObject->activeInHierarchy() || m_gameObject->m_destroying;
+}
+
 void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
 
 void Component::StopAllRoutines() {

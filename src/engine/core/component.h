@@ -84,6 +84,10 @@ private:
 
     enum Phase : int { kFixed = 0, kUpdate = 1, kLate = 2, kPhaseCount = 3 };
 
+    // This component is being destroyed, or its object is inactive or being destroyed: its
+    // routines are being stopped and none of them may take another step.
+    bool RoutinesHalted() const;
+
     GameObject* m_gameObject = nullptr;
     std::uint32_t m_phaseMask = 0;          // which of FixedUpdate/Update/LateUpdate it overrides
     int m_phaseIndex[kPhaseCount] = {-1, -1, -1};

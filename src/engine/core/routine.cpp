@@ -171,10 +171,28 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAllOf(Component* owner) {
     if (!owner || owner->m_routineCount <= 0) return;
-    for (std::uint32_t slot = 0; slot < m_slots.size() && owner->m_routineCount > 0; ++slot) {
+    // Mark them all before ending any: ending one resumes its waiters, and a parent awaiting its
+    // child (in a slot stopped first) must end with it, not go on as if the child had finished.
+    std::vector<Ref> ending;
+    int left = owner->m_routineCount;
+    for (std::uint32_t slot = 0; slot < m_slots.size() && left > 0; ++slot) {
         Record& r = m_slots[slot];
-        if (r.live && r.owner == owner && !r.stopped) Stop(RoutineHandle(m_engine.id(), slot, r.gen));
+        if (!r.live || r.owner != owner) continue;
+        --left;
+        if (r.stopped) continue;
+        r.stopped = true;
+        if (!r.running) ending.push_back({slot, r.gen});  // a running one ends when it suspends
     }
+    std::exception_ptr error;
+    for (Ref ref : ending) {
+        if (!Matches(ref)) continue;  // ended meanwhile
+        try {
+            Finish(ref.slot);
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+    }
+    if (error) std::rethrow_exception(error);
 }
 
 void RoutineScheduler::DetachOwner(Component* owner) {
@@ -229,7 +247,13 @@ void RoutineScheduler::Finish(std::uint32_t slot) {
         if (wr.stopped || wr.running || wr.wait != Wait::Routine) continue;
         if (wr.awaited.slot != slot || wr.awaited.gen != finishedGen) continue;
         try {
-            Resume(w.slot);
+            // A waiter whose object is going away (or inactive) is about to be stopped with the
+            // rest of its object's routines, in whatever order they come: it ends now instead.
+            if (wr.owner && wr.owner->RoutinesHalted()) {
+                Stop(RoutineHandle(m_engine.id(), w.slot, w.gen));
+            } else {
+                Resume(w.slot);
+            }
         } catch (...) {
             if (!error) error = std::current_exception();
         }

@@ -9,7 +9,8 @@
 //   RoutineHandle h = comp->StartRoutine(Blink(comp));   // first step runs inside this call
 //
 // A routine that is stopped (by handle, StopAllRoutines, or its object's deactivation or
-// destruction) ends at its next suspension and its coroutine frame is freed.
+// destruction) ends at its next suspension and its coroutine frame is freed. Routines stopped
+// together with their object take no further step: one awaiting another of them ends too.
 
 #include <coroutine>
 #include <cstdint>
