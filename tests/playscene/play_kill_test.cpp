@@ -344,7 +344,8 @@ std::optional<HomeAction> PickHomeAction(PlayWorld& w, std::mt19937& rng) {
 
 // Takes one home action, with its rule written before it starts and its change once it is saved.
 void TakeHomeAction(PlayWorld& w, Ledger& ledger, std::mt19937& rng) {
-    std::optional<HomeAction> act = PickHomeAction(w, rng);
+    std::optional<HomeAction> act;
+    for (int tries = 0; tries < 8 && !act; ++tries) act = PickHomeAction(w, rng);
     if (!act) return;
     const Holdings before = SavedHoldings(w.dataDir());
     ledger.Line("begin " + act->kind + " " + act->rule.Format());
@@ -385,7 +386,7 @@ TEST(PlayKill, ChildRun) {
                     killledger::Format(killledger::Diff(before, SavedHoldings(dir))));
     }
     for (;;) {
-        for (int n = static_cast<int>(rng() % 4); n > 0; --n) TakeHomeAction(w, ledger, rng);
+        for (int n = 3 + static_cast<int>(rng() % 6); n > 0; --n) TakeHomeAction(w, ledger, rng);
         AppModel& app = AppModel::Instance();
         LedgerView view = ReadLedger(ledgerFile);
         int run = view.lastRun;
