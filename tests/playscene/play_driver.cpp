@@ -172,13 +172,15 @@ int64_t LocalMs(const std::string& tz, int year, int month, int day, int hour, i
 
 // ---------------------------------------------------------------- the world
 
-void PlayWorld::PrepareSave(const fs::path& dataDir, const WorldOptions& options, int32_t gems) {
+void PlayWorld::PrepareSave(const fs::path& dataDir, const WorldOptions& options, int32_t gems,
+                            const std::function<void()>& edit) {
     const int64_t clock = options.wallClockMs;
     SetUpEnvironment(dataDir, options, &clock);
     DBModel::Instance().StepMasterLoadingToEnd();
     AppModel::Instance().StartupDB();
     UserModel::Instance().ModifyLoginCheck(clock / 1000);
     if (gems > 0) UserModel::Instance().AddFreeGem(gems);
+    if (edit) edit();
     if (!DBModel::Instance().Save()) throw std::runtime_error("the first-run save could not be written");
     TearDownEnvironment();
 }

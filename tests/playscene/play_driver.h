@@ -69,7 +69,9 @@ public:
 
     // Writes a first-run player's save into the data directory (the day already checked, so the
     // home screen opens with no popup), with these gems added, then forgets every model.
-    static void PrepareSave(const std::filesystem::path& dataDir, const WorldOptions& options, int32_t gems);
+    // `edit`, when given, changes the player's records through the models before the save.
+    static void PrepareSave(const std::filesystem::path& dataDir, const WorldOptions& options, int32_t gems,
+                            const std::function<void()>& edit = {});
 
     void Frames(int n = 1);
     void Seconds(double seconds);

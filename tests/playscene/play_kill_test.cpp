@@ -18,7 +18,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,13 +38,21 @@
 #include "models/app_model.h"
 #include "play/play_presenter.h"
 #include "play/scene/run_flow.h"
+#include "playscene/kill_ledger.h"
 #include "playscene/play_driver.h"
+#include "screens/home/home_equip_handlers.h"
+#include "screens/home/home_guild_handlers.h"
+#include "screens/home/home_presenter_wiring.h"
+#include "screens/home/home_shop_handlers.h"
+#include "screens/home_test_support.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 using playdriver::PlayWorld;
 using playdriver::WorldOptions;
+using killledger::Holdings;
+using killledger::Rule;
 
 namespace {
 
@@ -78,6 +89,7 @@ struct LedgerView {
     int lastRun = 0;
     std::vector<int> endedStages;  // of the last run
     int endings = 0;               // over all runs
+    int days = 0;                  // days begun
 };
 
 LedgerView ReadLedger(const fs::path& file) {
@@ -91,6 +103,8 @@ LedgerView ReadLedger(const fs::path& file) {
         if (what == "start") {
             v.lastRun = run;
             v.endedStages.clear();
+        } else if (what == "day") {
+            ++v.days;
         } else if (what == "end") {
             ++v.endings;
             if (run == v.lastRun) v.endedStages.push_back(stage);
@@ -156,6 +170,190 @@ bool PlayOneStage(PlayWorld& w, Ledger& ledger, int run, std::mt19937& rng) {
     return false;
 }
 
+
+// ---------------------------------------------------------------- home actions
+
+// What the save holds now, as the parent reads it.
+Holdings SavedHoldings(const fs::path& dir) {
+    return killledger::HoldingsOf(playdriver::DecodeSaveFile((dir / "localdb.sav").string()));
+}
+
+// A touch down and up on a widget, then time for its reaction.
+void TapWidget(PlayWorld& w, engine::Component* c, double settle = 0.6) {
+    if (!c || !c->gameObject()->activeInHierarchy()) return;
+    w.Seconds(0.4);
+    auto* rt = c->GetComponent<engine::ui::RectTransform>();
+    engine::ui::UISystem::UpdateLayout();
+    const engine::Vector2 p = rt->rootCanvas()->CanvasToScreen(rt->canvasRect().center());
+    engine::Input::InjectTouch(p.x, p.y, engine::TouchPhase::Began, 0);
+    w.Frames(2);
+    engine::Input::InjectTouch(p.x, p.y, engine::TouchPhase::Ended, 0);
+    w.Frames(2);
+    w.Seconds(settle);
+}
+
+// Every popup the home scene shows is put away, so the next action starts on a free view.
+void PutPopupsAway(PlayWorld& w) {
+    HomePresenter& home = *HomePresenter::Instance();
+    std::vector<UIView*> views = home.wiring->popups().All();
+    for (UIView* v : {static_cast<UIView*>(home.loginBonusPopup.get()), static_cast<UIView*>(home.presentPopup.get())})
+        views.push_back(v);
+    for (int round = 0; round < 3; ++round)
+        for (UIView* v : views)
+            if (v && v->gameObject()->activeInHierarchy()) {
+                v->Hide();
+                w.Seconds(0.5);
+            }
+    if (home.homeView && home.homeView->IsLocked() && !home.homeView->IsModalHeld()) home.homeView->Unlock();
+}
+
+struct HomeAction {
+    std::string kind;
+    Rule rule;
+    std::function<void()> run;
+};
+
+Rule Paid(Holdings exact, int rewards = 0) {
+    Rule r;
+    r.exact = std::move(exact);
+    r.rewards = rewards;
+    return r;
+}
+
+RewardInfo QuestReward(const DBMQuest& q) {
+    RewardInfo r;
+    r.item_id = q.item_id;
+    r.item_count = q.item_count;
+    r.equip_id = q.equip_id;
+    r.equip_rarity = q.equip_rarity;
+    r.coin = q.coin;
+    r.vmoney = q.vmoney;
+    return r;
+}
+
+// One home action the player can take now, picked at random (none when nothing fits the roll).
+std::optional<HomeAction> PickHomeAction(PlayWorld& w, std::mt19937& rng) {
+    HomePresenter& home = *HomePresenter::Instance();
+    HomePresenterWiring& wiring = *home.wiring;
+    EquipmentModel& equips = EquipmentModel::Instance();
+    const DBTUser user = UserModel::Instance().GetUser();
+    const int roll = static_cast<int>(rng() % 8);
+    std::vector<DBTEquipment> pieces = equips.GetEquipments();
+    std::shuffle(pieces.begin(), pieces.end(), rng);
+    switch (roll) {
+        case 0: {  // a loot box for gems or for its key
+            for (const LootBoxInfo& box : LootBoxModel::Instance().GetLootBoxInfos()) {
+                const int32_t id = box.lootBox.loot_box_id;
+                if (box.keyItem && box.userItem && box.userItem->count > 0 && rng() % 2) {
+                    const int32_t key = box.keyItem->item_id;
+                    return HomeAction{"lootkey", Paid({{"item:" + std::to_string(key), -1}}, 1),
+                                      [&home, id, key] { home.OnDrawLootBox(id, key, static_cast<int32_t>(DBMLootBox::DrawType::UseKeyItem)); }};
+                }
+                if (box.lootBox.need_vmoney > 0 && user.free_gem >= box.lootBox.need_vmoney)
+                    return HomeAction{"lootgem", Paid({{"gem", -box.lootBox.need_vmoney}}, 1),
+                                      [&home, id] { home.OnDrawLootBox(id, 0, static_cast<int32_t>(DBMLootBox::DrawType::UseGem)); }};
+            }
+            return std::nullopt;
+        }
+        case 1: {  // enhance a piece
+            for (const DBTEquipment& e : pieces) {
+                if (e.lv >= e.MaxLevel()) continue;
+                const auto master = equips.GetMasterEquipment(e.equipment_id);
+                const auto cost = equips.GetMasterEquipCost(e.lv);
+                if (!master || !cost || cost->cost > user.coin) continue;
+                const auto materials = equips.GetMasterMaterials(master->material_id);
+                Holdings exact{{"coin", -int64_t{cost->cost}}, {"lv:" + std::to_string(e.equipment_id), 1}};
+                bool enough = true;
+                for (const DBMMaterial& m : materials.value_or(std::vector<DBMMaterial>{})) {
+                    const auto held = ItemModel::Instance().GetItem(m.item_id);
+                    enough = enough && held && held->count >= m.item_count;
+                    exact["item:" + std::to_string(m.item_id)] -= m.item_count;
+                }
+                if (!enough) continue;
+                return HomeAction{"enhance", Paid(exact), [&wiring, e] { wiring.equip()->OnEnhance(e); }};
+            }
+            return std::nullopt;
+        }
+        case 2: {  // purge a piece nobody wears (one of each kind stays)
+            for (const DBTEquipment& e : pieces) {
+                if (e.slot > 0 || pieces.size() < 4) continue;
+                const PurgeRefund refund = equips.CalcPurgeRefund(e.equipment_uid);
+                const std::string id = std::to_string(e.equipment_id);
+                Holdings exact{{"coin", refund.sell_coin}, {"piece:" + id, -1}, {"lv:" + id, -e.lv}, {"rar:" + id, -e.rarity}};
+                for (const RefundItem& r : refund.purge_materials) exact["item:" + std::to_string(r.item_id)] += r.item_count;
+                return HomeAction{"purge", Paid(exact), [&w, &wiring, e] {
+                                      wiring.equip()->OnPurge(e);
+                                      TapWidget(w, wiring.popups().equipPurge->btnDecide.get(), 1.0);
+                                  }};
+            }
+            return std::nullopt;
+        }
+        case 3: {  // put a piece on, or take one off
+            for (const DBTEquipment& e : pieces) {
+                const auto action = e.slot > 0 ? HomePresenter::EquipAction::Unset : HomePresenter::EquipAction::Equip;
+                if (e.slot == static_cast<int32_t>(DBTEquipment::EquipSlot::Weapon1)) continue;  // the weapon stays on
+                return HomeAction{e.slot > 0 ? "unset" : "equip", Paid({}),
+                                  [&home, action, e] { home.OnActionEquipment(action, e); }};
+            }
+            return std::nullopt;
+        }
+        case 4: {  // claim a quest that is done
+            for (const QuestInfo& q : QuestModel::Instance().GetQuests()) {
+                if (!q.CanGetReward()) continue;
+                Holdings exact = killledger::RewardDelta(QuestReward(q.m_quest));
+                exact["claimed:" + std::to_string(q.m_quest.quest_id)] += 1;
+                return HomeAction{"quest", Paid(exact), [&wiring, q] { wiring.guild()->OnGetReward(q); }};
+            }
+            return std::nullopt;
+        }
+        case 5: {  // unlock a skill
+            for (const SkillInfo& s : SkillModel::Instance().GetUnlockSkills()) {
+                if (s.IsUnlocked() || s.m_skill.unlock_cost > user.coin) continue;
+                const int32_t id = s.m_skill.skill_id;
+                return HomeAction{"skill", Paid({{"coin", -int64_t{s.m_skill.unlock_cost}}, {"skill:" + std::to_string(id), 1}}),
+                                  [&home, id] { home.homeView->onUnlockSkill(id); }};
+            }
+            return std::nullopt;
+        }
+        case 6: {  // the time bonus, when one is due
+            const std::optional<TimeBonusInfo> next = TimeBonusModel::Instance().GetNextBonusInHome();
+            if (!next || next->RestTime() > 0) return std::nullopt;
+            // A watched advertisement doubles it; the day's count starts again on a new day.
+            Rule r = Paid({}, 2);
+            r.free = {"tb:"};
+            return HomeAction{"timebonus", r, [&w, &home, &wiring, info = *next] {
+                                  home.homeView->onShowTimeBonus(home.homeView.get(), info);
+                                  w.Seconds(0.6);
+                                  TapWidget(w, wiring.popups().timeBonusAdConfirm->btnAdPlay.get(), 1.5);
+                                  TapWidget(w, wiring.popups().timeBonus->btnClose.get(), 1.0);
+                              }};
+        }
+        default: {  // buy stamina for gems: the offer opens when a run needs more than there is
+            const int32_t cost = AppModel::Instance().StaminaRecoverCost();
+            const std::optional<DBMArea> area = AreaStageModel::Instance().GetMasterArea(kArea);
+            if (!area || StaminaModel::Instance().NowStaminaInfo().staminaNow >= area->stamina || user.free_gem < cost ||
+                AdModel::Instance().CanUseAd(DBTAdTime::AdType::PhysicalRecovery, false, false))
+                return std::nullopt;
+            return HomeAction{"stamina", Paid({{"gem", -cost}}), [&w, &wiring] {
+                                  wiring.shop()->OnStartExplore(kArea, AppDef::RunMode::Daily);
+                                  TapWidget(w, wiring.popups().stamina->btnGemUse.get(), 1.0);
+                              }};
+        }
+    }
+}
+
+// Takes one home action, with its rule written before it starts and its change once it is saved.
+void TakeHomeAction(PlayWorld& w, Ledger& ledger, std::mt19937& rng) {
+    std::optional<HomeAction> act;
+    for (int tries = 0; tries < 8 && !act; ++tries) act = PickHomeAction(w, rng);
+    if (!act) return;
+    const Holdings before = SavedHoldings(w.dataDir());
+    ledger.Line("begin " + act->kind + " " + act->rule.Format());
+    act->run();
+    w.Seconds(0.3);
+    PutPopupsAway(w);
+    ledger.Line("done " + act->kind + " " + killledger::Format(killledger::Diff(before, SavedHoldings(w.dataDir()))));
+}
 }  // namespace
 
 TEST(PlayKill, ChildRun) {
@@ -163,13 +361,40 @@ TEST(PlayKill, ChildRun) {
     if (!dir) GTEST_SKIP() << "run by PlayKill.RandomKillsNeverBreakTheSaveNorBankTwice";
     const uint32_t seed = static_cast<uint32_t>(std::strtoul(std::getenv(ChildSeedVar), nullptr, 10));
     std::mt19937 rng(seed);
-    PlayWorld w(dir, Tokyo(seed));
-    Ledger ledger(fs::path(dir) / LedgerName);
-    ASSERT_TRUE(w.BootHome());
+    const fs::path ledgerFile = fs::path(dir) / LedgerName;
+    Ledger ledger(ledgerFile);
+    // Now and then a child starts on the next day: the day's login bonus and presents are due.
+    int day = ReadLedger(ledgerFile).days;
+    if (rng() % 3 == 0) ledger.Line("day " + std::to_string(++day));
+    WorldOptions options = Tokyo(seed);
+    options.wallClockMs += int64_t{day} * 86400000;
+    PlayWorld w(dir, options);
+    {
+        const Holdings before = SavedHoldings(dir);
+        const int64_t today = (options.wallClockMs / 1000 + 9 * 3600) / 86400;
+        const int64_t checked = before.count("checkday") ? before.at("checkday") : 0;
+        Rule rule = Paid({}, 0);
+        if (checked != today) {
+            // The day's grants and the day's stamp reach the save together.
+            rule = Paid({{"checkday", today - checked}}, 20);
+            rule.free = {"login:", "present:", "tb:"};
+        }
+        ledger.Line(std::string("begin ") + (checked != today ? "daily " : "boot ") + rule.Format());
+        ASSERT_TRUE(w.BootHome());
+        PutPopupsAway(w);
+        ledger.Line(std::string("done ") + (checked != today ? "daily " : "boot ") +
+                    killledger::Format(killledger::Diff(before, SavedHoldings(dir))));
+    }
     for (;;) {
+        for (int n = 3 + static_cast<int>(rng() % 6); n > 0; --n) TakeHomeAction(w, ledger, rng);
         AppModel& app = AppModel::Instance();
-        LedgerView view = ReadLedger(fs::path(dir) / LedgerName);
+        LedgerView view = ReadLedger(ledgerFile);
         int run = view.lastRun;
+        // A run banks what its stages found and loses nothing the player owned.
+        Rule runRule = Paid({}, 100000);
+        runRule.free = {"tb:"};
+        const Holdings before = SavedHoldings(dir);
+        ledger.Line("begin run " + runRule.Format());
         if (app.IsExistSuspendGame()) {
             ledger.Line("resume " + std::to_string(run) + " " + std::to_string(app.quitSaveData().stageNo));
             if (!w.ResumeRun()) break;
@@ -181,6 +406,7 @@ TEST(PlayKill, ChildRun) {
         while (PlayOneStage(w, ledger, run, rng)) {
         }
         if (!w.WaitHome()) break;
+        ledger.Line("done run " + killledger::Format(killledger::Diff(before, SavedHoldings(dir))));
     }
     ADD_FAILURE() << "the child lost its way";
 }
@@ -244,11 +470,63 @@ std::string CheckLeftovers(const fs::path& dir) {
     return {};
 }
 
+
+// The ledger's changes since the last kill against the save this kill left. `held` is what the
+// save held after the last kill and becomes what it holds now; `killedIn` the kind of action
+// the kill cut short ("" between actions).
+std::string CheckHoldings(const fs::path& dir, Holdings& held, std::string& killedIn) {
+    Holdings now;
+    try {
+        now = SavedHoldings(dir);
+    } catch (const std::exception& e) {
+        return std::string("the save does not decode: ") + e.what();
+    }
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(dir / LedgerName);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("kill", 0) == 0) lines.clear();
+            else lines.push_back(line);
+        }
+    }
+    Holdings expected = held;
+    std::optional<Rule> open;
+    std::string openKind;
+    std::string fault;
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        std::string what, kind;
+        words >> what >> kind;
+        std::string rest;
+        std::getline(words, rest);
+        if (what == "begin") {
+            open = Rule::Parse(rest);
+            openKind = kind;
+        } else if (what == "done" && open) {
+            const Holdings change = killledger::ParseHoldings(rest);
+            const std::string broken = open->Check(change);
+            if (!broken.empty() && fault.empty()) fault = kind + ": " + broken;
+            expected = killledger::Sum(expected, change);
+            open.reset();
+        }
+    }
+    killedIn = open ? openKind : "";
+    held = now;
+    if (!fault.empty()) return fault;
+    if (now == expected) return {};
+    const Holdings change = killledger::Diff(expected, now);
+    if (!open) return "the save moved between actions: " + killledger::Format(change);
+    const std::string broken = open->Check(change);
+    if (!broken.empty()) return "killed in " + openKind + ", the save is neither before nor after it: " + broken;
+    return {};
+}
+
 }  // namespace
 
 TEST(PlayKill, RandomKillsNeverBreakTheSaveNorBankTwice) {
-    constexpr int Workers = 4;
-    constexpr int KillsPerWorker = 28;
+    // At least 200 kills, spread over the home actions and the runs.
+    constexpr int Workers = 5;
+    constexpr int KillsPerWorker = 40;
     std::mt19937 rng(20261229u);
     std::uniform_int_distribution<int> delayMs(30, 900);
 
@@ -257,7 +535,9 @@ TEST(PlayKill, RandomKillsNeverBreakTheSaveNorBankTwice) {
         pid_t pid = -1;
         std::chrono::steady_clock::time_point killAt;
         int kills = 0;
+        Holdings held;
     };
+    std::map<std::string, int> killedIn;
     std::vector<Worker> workers(Workers);
     const fs::path root = fs::temp_directory_path() / ("play-kill-" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -265,10 +545,19 @@ TEST(PlayKill, RandomKillsNeverBreakTheSaveNorBankTwice) {
     for (int i = 0; i < Workers; ++i) {
         workers[i].dir = root / std::to_string(i);
         fs::create_directories(workers[i].dir);
-        PlayWorld::PrepareSave(workers[i].dir, Tokyo(0), 0);
+        // Gems, coins, keys and materials for the home actions, and spare pieces to merge and purge.
+        PlayWorld::PrepareSave(workers[i].dir, Tokyo(0), 5000, [] {
+            DBTUser u = UserModel::Instance().GetUser();
+            u.coin += 200000;
+            DBModel::Instance().dbTUserCache().Upsert(u);
+            for (int32_t kind = 0; kind <= 8; ++kind)
+                for (const DBMItem& item : ItemModel::Instance().GetMasterItems(kind)) ItemModel::Instance().AddItem(item.item_id, 40);
+            for (int32_t id : {1301, 1301, 1302, 1303, 1303}) EquipmentModel::Instance().AddEquip(id, 2);
+        });
     }
     // Decoding needs the game's key, which the data directory does not change.
     AppModel::SetDataDirectory(root.string());
+    for (Worker& w : workers) w.held = SavedHoldings(w.dir);
 
     auto start = [&](Worker& w) {
         w.pid = SpawnChild(w.dir, seed++);
@@ -298,7 +587,11 @@ TEST(PlayKill, RandomKillsNeverBreakTheSaveNorBankTwice) {
             w.pid = -1;
             ++w.kills;
             ++total;
-            const std::string fault = CheckLeftovers(w.dir);
+            std::string fault = CheckLeftovers(w.dir);
+            std::string in;
+            if (fault.empty()) fault = CheckHoldings(w.dir, w.held, in);
+            Ledger(w.dir / LedgerName).Line("kill " + std::to_string(w.kills) + " in " + (in.empty() ? "-" : in));
+            ++killedIn[in.empty() ? "-" : in];
             if (!fault.empty()) faults.push_back(w.dir.string() + " after kill " + std::to_string(w.kills) + ": " + fault);
             if (w.kills < KillsPerWorker) start(w);
         }
@@ -312,8 +605,17 @@ TEST(PlayKill, RandomKillsNeverBreakTheSaveNorBankTwice) {
     AppModel::SetDataDirectory("");
     int endings = 0;
     for (const Worker& w : workers) endings += ReadLedger(w.dir / LedgerName).endings;
-    EXPECT_TRUE(faults.empty()) << faults.front();
-    EXPECT_GE(total, 100);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    int home = 0;
+    std::string spread;
+    for (const auto& [kind, n] : killedIn) {
+        spread += " " + kind + ":" + std::to_string(n);
+        if (kind != "run" && kind != "-") home += n;
+    }
+    std::printf("kills:%s\n", spread.c_str());
+    EXPECT_GE(total, 200);
+    EXPECT_GE(home, 40) << "too few kills in the middle of home actions:" << spread;
+    EXPECT_GE(killedIn["run"], 40) << "too few kills in the middle of runs:" << spread;
     EXPECT_GT(endings, 40) << "the children did not get far enough between kills";
     if (faults.empty()) fs::remove_all(root);
 }
