@@ -8,6 +8,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "shell/ui/ui_view.h"
 
 namespace NamedObjects {
 
@@ -61,13 +62,20 @@ std::optional<engine::Vector2> ScreenCentre(engine::GameObject* object) {
 
 bool TakesTouches(engine::GameObject* object) {
     if (!object || !object->activeInHierarchy()) return false;
+    // A view that is fading in or out, or locked, lets its buttons wait.
+    for (engine::Transform* t = object->transform(); t; t = t->parent()) {
+        UIView* view = t->gameObject()->GetComponent<UIView>();
+        if (view && (view->IsFadeInNow() || view->IsFadeOutNow() || view->IsLocked())) return false;
+    }
     const std::optional<engine::Vector2> at = ScreenCentre(object);
     if (!at) return false;
     engine::GameObject* top = engine::ui::UISystem::RaycastTop(*at);
     if (!top) return false;
     engine::GameObject* handler = engine::ui::events::GetEventHandler<engine::ui::IPointerClickHandler>(top);
     if (!handler) handler = engine::ui::events::GetEventHandler<engine::ui::IPointerDownHandler>(top);
-    return handler && IsWithin(handler, object);
+    // The handler is the object, inside it (a button's face) or around it (a caption on a panel
+    // that takes the touch).
+    return handler && (IsWithin(handler, object) || IsWithin(object, handler));
 }
 
 engine::GameObject* FindTouchable(const std::string& path) {

@@ -23,8 +23,10 @@ engine::GameObject* FindChild(const std::string& parent, const std::string& chil
 // when it is not on a canvas.
 std::optional<engine::Vector2> ScreenCentre(engine::GameObject* object);
 
-// Whether a touch at the object's centre reaches it now: it is active, on a canvas, and the
-// top-most interface hit there has its click (or press) handler on this object or inside it.
+// Whether a touch at the object's centre reaches it now: it is active, on a canvas, no view
+// around it is fading in or out or locked, and the
+// top-most interface hit there has its click (or press) handler on this object, inside it or
+// around it (a caption on a panel that takes the touch).
 bool TakesTouches(engine::GameObject* object);
 
 // The first active object that takes touches for a path: "name" (any object of that name) or
