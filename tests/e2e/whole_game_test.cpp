@@ -203,10 +203,17 @@ quit
     EXPECT_EQ(e2e::Count(again.output, "Save local db"), 0) << "no first-run player is made again";
     EXPECT_EQ(DecodeTables(first.path()), firstTables);
 
-    // The same whole run on another fresh directory: the same decoded save.
+    // The same whole run on another fresh directory: the same decoded save, but for the new
+    // player's name and local token, which come from the secure random source on purpose.
     const RunResult repeat = RunScript(second.path(), whole);
     ASSERT_EQ(repeat.exitCode, 0) << repeat.output;
-    EXPECT_EQ(DecodeTables(second.path()), firstTables);
+    std::map<std::string, nlohmann::json> secondTables = DecodeTables(second.path());
+    ASSERT_EQ(secondTables.at("t_user").size(), 1u);
+    EXPECT_NE(secondTables["t_user"][0]["local_token"], firstTables.at("t_user")[0]["local_token"]);
+    std::map<std::string, nlohmann::json> expected = firstTables;
+    for (const char* identity : {"local_token", "nickname"})
+        secondTables["t_user"][0][identity] = expected["t_user"][0][identity];
+    EXPECT_EQ(secondTables, expected);
 }
 
 TEST(WholeGameExecutable, ScriptsThatCannotBePlayedAreRefused) {
