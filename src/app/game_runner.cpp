@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/automation_script.h"
 #include "app/test_card.h"
 #include "screens/home/home_scene.h"
 #include "play/scene/play_scene.h"
@@ -18,6 +19,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/debug_log.h"
@@ -36,6 +38,7 @@
 #include "services/desktop_publisher.h"
 #include "shell/shell_setup.h"
 #include "shell/time_util.h"
+#include "shell/xo_random.h"
 #include "services/social_share_manager.h"
 
 GameRunner* GameRunner::s_current = nullptr;
@@ -207,6 +210,7 @@ void GameRunner::Start() {
         std::signal(SIGTERM, RequestStop);
     }
     ApplyClock();
+    LoadScript();
     SetUpStorage();
     OpenDisplay();
     for (const ScheduledTap& t : m_options.taps) {
@@ -270,8 +274,22 @@ void GameRunner::ApplyClock() {
         return startMs + static_cast<int64_t>(engine::Time::realtimeSinceStartupAsDouble() * 1000.0);
     });
     m_clockSet = true;
+    // The shared random streams are seeded from the fixed start, so two runs on the same clock
+    // draw the same numbers (without --clock they follow the machine's clocks).
+    engine::Random::InitState(static_cast<uint64_t>(startMs));
+    XORandom::s_Rand().Srand(static_cast<uint32_t>(static_cast<uint64_t>(startMs)));
     engine::DebugLog("blockrun: wall clock from " + m_options.clock +
                      (m_options.timeZone.empty() ? std::string() : " (" + m_options.timeZone + ")"));
+}
+
+void GameRunner::LoadScript() {
+    if (m_options.script.empty()) return;
+    std::string error;
+    std::optional<AutomationScript> script = AutomationScript::Load(m_options.script, &error);
+    if (!script) throw RunnerError("--script " + m_options.script + ": " + error, 2);
+    m_script = std::make_unique<AutomationScript>(std::move(*script));
+    engine::DebugLog("blockrun: script " + m_options.script + ", " + std::to_string(m_script->commands().size()) +
+                     " commands");
 }
 
 void GameRunner::SetUpStorage() {
@@ -395,6 +413,11 @@ void GameRunner::PumpInput() {
             m_engine->SendApplicationFocus(true);
         }
     }
+    // The automation script plays its part of the frame after the scheduled touches.
+    if (m_script && m_script->status() == AutomationScript::Status::Running) {
+        const AutomationScript::Status s = m_script->Update(height);
+        if (s == AutomationScript::Status::Quit) m_quit = true;
+    }
 }
 
 void GameRunner::RenderFrame() {
@@ -415,6 +438,8 @@ bool GameRunner::Step() {
     ++m_framesRun;
     CheckSceneLoad();
     m_lastFrameSeconds = SteadySeconds() - frameStart;
+    if (m_script && m_script->status() == AutomationScript::Status::Failed)
+        throw RunnerError("--script " + m_options.script + ": " + m_script->error(), 1);
     if ((m_pump && m_pump->quitRequested()) || g_stopRequested) m_quit = true;
     if (over()) return false;
     if (!m_options.headless) PaceFrame();

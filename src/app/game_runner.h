@@ -24,6 +24,7 @@ class Display;
 class Engine;
 }  // namespace engine
 
+class AutomationScript;
 class WindowEvents;
 
 // A touch the runner plays into the game: down at (x, y) on `frame`, up on the
@@ -76,6 +77,7 @@ struct RunnerOptions {
     std::vector<ScheduledBackground> backgrounds;
     std::string timeZone;         // empty: the process's own (TZ)
     std::string clock;            // empty: the machine's clock; else the local start time
+    std::string script;           // empty: none; else an automation script file (tests and CI)
 };
 
 // A failure at start-up or at the end of a run, with the exit status it calls for.
@@ -137,6 +139,7 @@ private:
     void RenderFrame();
     void PaceFrame();
     void ApplyClock();
+    void LoadScript();
     void Shutdown();
 
     RunnerOptions m_options;
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<engine::AudioDevice> m_audio;
     std::unique_ptr<WindowEvents> m_pump;
     std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<AutomationScript> m_script;
     std::string m_firstScene;
     std::shared_ptr<engine::AsyncOperation> m_sceneLoad;
     bool m_sceneActivated = false;

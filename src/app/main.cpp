@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
     app.add_option("--scene", options.firstScene, "the first scene: Title (the default), Home, Play or TestCard")
         ->type_name("NAME")
         ->check([](const std::string& s) { return s.empty() ? std::string("needs a scene name") : std::string(); });
+    app.add_option("--script", options.script,
+                   "tests and CI only: play an automation script of commands, one a line (docs/executable.md)")
+        ->type_name("FILE")
+        ->check([](const std::string& s) { return s.empty() ? std::string("needs a file name") : std::string(); });
     app.add_option("--screenshot", options.screenshot, "write the last frame as PNG before quitting")
         ->type_name("FILE")
         ->check([](const std::string& s) { return s.empty() ? std::string("needs a file name") : std::string(); });

@@ -38,6 +38,7 @@
 #include "play/player_action.h"
 #include "play/scene/play_scene.h"
 #include "play/scene/play_view.h"
+#include "play/stage_auto_clear.h"
 #include "screens/home/home_presenter.h"
 #include "screens/home/home_scene.h"
 #include "screens/home_test_support.h"
@@ -51,6 +52,7 @@
 #include "shell/scene_loader.h"
 #include "shell/shell_setup.h"
 #include "shell/time_util.h"
+#include "shell/ui/named_objects.h"
 #include "shell/ui/ui_setup.h"
 #include "shell/xo_random.h"
 #include "stage/play_stage.h"
@@ -85,26 +87,9 @@ void TearDownEnvironment() {
     AppModel::SetDataDirectory("");
 }
 
-engine::GameObject* FindNamed(engine::Transform* t, const std::string& name) {
-    if (t->gameObject()->name() == name) return t->gameObject();
-    for (int i = 0; i < t->childCount(); ++i)
-        if (engine::GameObject* g = FindNamed(t->GetChild(i), name)) return g;
-    return nullptr;
-}
-
-// The first object named `name` anywhere (roots first, then depth first).
-engine::GameObject* FindObject(const std::string& name) {
-    for (engine::Transform* t : engine::FindObjectsOfType<engine::Transform>(true)) {
-        if (t->parent()) continue;
-        if (engine::GameObject* g = FindNamed(t, name)) return g;
-    }
-    return nullptr;
-}
-
+engine::GameObject* FindObject(const std::string& name) { return NamedObjects::Find(name); }
 engine::GameObject* FindChild(const std::string& popup, const std::string& child) {
-    engine::GameObject* root = FindObject(popup);
-    if (!root) return nullptr;
-    return FindNamed(root->transform(), child);
+    return NamedObjects::FindChild(popup, child);
 }
 
 }  // namespace
@@ -279,19 +264,21 @@ bool PlayWorld::WaitHome(double seconds) {
         seconds);
 }
 
+namespace {
+
+// Runs the stage clearer a frame at a time; its error when it fails.
+std::string RunClearer(PlayWorld& world, StageAutoClear::Steps steps) {
+    StageAutoClear clear(steps);
+    StageAutoClear::Status status;
+    while ((status = clear.Step()) == StageAutoClear::Status::Running) world.Frames(1);
+    return status == StageAutoClear::Status::Done ? std::string() : clear.error();
+}
+
+}  // namespace
+
 void PlayWorld::MovePlayerToExit() {
-    PlayStage* stage = play().playStage.get();
-    if (!stage || !stage->exitGate) throw std::runtime_error("no exit gate");
-    const engine::Vector3 exit = stage->exitGate->transform()->position();
-    engine::Transform* t = player().transform();
-    // Away from the gate first, so that arriving on it is a new contact even when the player
-    // already stood where the gate opened.
-    t->SetPosition({exit.x, exit.y + 4.0f, t->position().z});
-    Frames(2);
-    t->SetPosition({exit.x, exit.y + 0.1f, t->position().z});
-    // A body at rest sleeps, and a sleeping body meets nothing new: wake it where it now is.
-    if (auto* body = player().GetComponent<engine::Rigidbody2D>()) body->WakeUp();
-    Frames(3);
+    const std::string error = RunClearer(*this, StageAutoClear::Steps::ExitOnly);
+    if (!error.empty()) throw std::runtime_error(error);
 }
 
 bool PlayWorld::HitPlayer(int32_t damage) {
@@ -314,25 +301,9 @@ bool PlayWorld::KillPlayer() {
 }
 
 EnemyAction* PlayWorld::KillAnEnemy() {
-    const engine::Vector3 me = player().transform()->position();
-    EnemyAction* best = nullptr;
-    float bestDist = std::numeric_limits<float>::max();
-    for (EnemyAction* e : engine::FindObjectsOfType<EnemyAction>(false)) {
-        CharaHealth* h = e->charaHealth();
-        if (!h || h->Life() <= 0) continue;
-        const engine::Vector3 d = e->transform()->position() - me;
-        const float dist = d.x * d.x + d.y * d.y;
-        if (dist < bestDist) {
-            bestDist = dist;
-            best = e;
-        }
-    }
-    if (!best) return nullptr;
-    CharaHealth* h = best->charaHealth();
-    h->IsNoDamage = false;
-    h->HitDamage(h->Life() + h->LifeMax());
-    Frames(2);
-    return best;
+    EnemyAction* killed = StageAutoClear::KillNearestEnemy();
+    if (killed) Frames(2);
+    return killed;
 }
 
 bool PlayWorld::TakeOfferedSkill() {
@@ -342,25 +313,15 @@ bool PlayWorld::TakeOfferedSkill() {
 }
 
 bool PlayWorld::DefeatTheBosses() {
-    PlayStage* stage = play().playStage.get();
-    if (!stage || !stage->exitGate) return false;
-    for (int i = 0; i < 100 && stage->RestBoss() > 0; ++i) {
-        TakeOfferedSkill();
-        if (!KillAnEnemy()) break;
-        Seconds(0.2);
-    }
-    TakeOfferedSkill();
-    // The exit opens once the last boss has finished dying.
-    const bool open = stage->RestBoss() <= 0 &&
-           WaitUntil([stage] { return stage->exitGate && stage->exitGate->gameObject()->activeInHierarchy(); }, 10.0);
-    if (!open) {
-        std::fprintf(stderr, "play driver: %d bosses left\n", stage->RestBoss());
-        for (EnemyAction* e : engine::FindObjectsOfType<EnemyAction>(true))
-            std::fprintf(stderr, "  %s life %d boss %d no-damage %d active %d\n", e->gameObject()->name().c_str(),
-                         e->charaHealth() ? e->charaHealth()->Life() : -1, e->charaHealth() && e->charaHealth()->IsBoss,
-                         e->charaHealth() && e->charaHealth()->IsNoDamage, e->gameObject()->activeInHierarchy());
-    }
-    return open;
+    if (!HasPlay() || !play().playStage || !play().playStage->exitGate) return false;
+    const std::string error = RunClearer(*this, StageAutoClear::Steps::BossesOnly);
+    if (error.empty()) return true;
+    std::fprintf(stderr, "play driver: %s\n", error.c_str());
+    for (EnemyAction* e : engine::FindObjectsOfType<EnemyAction>(true))
+        std::fprintf(stderr, "  %s life %d boss %d no-damage %d active %d\n", e->gameObject()->name().c_str(),
+                     e->charaHealth() ? e->charaHealth()->Life() : -1, e->charaHealth() && e->charaHealth()->IsBoss,
+                     e->charaHealth() && e->charaHealth()->IsNoDamage, e->gameObject()->activeInHierarchy());
+    return false;
 }
 
 bool PlayWorld::DropAtPlayer(const RewardInfo& reward) {
@@ -402,13 +363,11 @@ void PlayWorld::Tap(const std::string& popup, const std::string& button, double 
     engine::GameObject* g = FindChild(popup, button);
     if (!g) throw std::runtime_error("no " + button + " in " + popup);
     if (!g->activeInHierarchy()) throw std::runtime_error(popup + "/" + button + " is not shown");
-    auto* rt = g->GetComponent<engine::ui::RectTransform>();
-    if (!rt || !rt->rootCanvas()) throw std::runtime_error(popup + "/" + button + " is not on a canvas");
-    engine::ui::UISystem::UpdateLayout();
-    const engine::Vector2 p = rt->rootCanvas()->CanvasToScreen(rt->canvasRect().center());
-    engine::Input::InjectTouch(p.x, p.y, engine::TouchPhase::Began, 0);
+    const std::optional<engine::Vector2> p = NamedObjects::ScreenCentre(g);
+    if (!p) throw std::runtime_error(popup + "/" + button + " is not on a canvas");
+    engine::Input::InjectTouch(p->x, p->y, engine::TouchPhase::Began, 0);
     Frames(2);
-    engine::Input::InjectTouch(p.x, p.y, engine::TouchPhase::Ended, 0);
+    engine::Input::InjectTouch(p->x, p->y, engine::TouchPhase::Ended, 0);
     Frames(2);
     Seconds(settle);
 }
