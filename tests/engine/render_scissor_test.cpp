@@ -4,6 +4,7 @@
 // the rasteriser is drawn whole and then again in pieces, for a table of draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -171,4 +172,70 @@ TEST(RasterScissor, ResampledQuadsDrawTheSameThroughAScissor) {
                 DrawResampled(pt, nullptr, q, tint, b, &p);
             EXPECT_EQ(whole, parts) << "blend " << int(b) << " tint alpha " << int(tint.a);
         }
+}
+
+// Unscaled rows (texel for pixel, as sprites and text drawn at their size are) take a short
+// path that blends runs of texels four at a time. It must give the per-pixel arithmetic's
+// bytes: nearest texel, the tint multiplied in (rounded a*b/255), SDL's blend equations.
+TEST(RasterTexelRuns, UnscaledRowsMatchThePerPixelArithmetic) {
+    const std::vector<RGBA8> backdrop = Backdrop();
+    const std::vector<RGBA8> sheet = Sheet(30, 26, false);
+    auto mul8 = [](int a, int b) {
+        int t = a * b + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    struct Look {
+        const char* name;
+        SDL_Color tint;
+        BlendMode blend;
+    };
+    const Look looks[] = {{"plain", {255, 255, 255, 255}, BlendMode::Alpha},
+                          {"tinted", {200, 120, 60, 255}, BlendMode::Alpha},
+                          {"faded", {255, 255, 255, 130}, BlendMode::Alpha},
+                          {"additive", {255, 200, 255, 180}, BlendMode::Additive}};
+    const SDL_Rect clips[] = {{0, 0, -1, -1}, {14, 0, W, H}, {0, 0, 30, H}, {0, 12, W, H}, {0, 0, W, 25}};
+    // 28 x 22 pixels at whole-pixel places (texel centres), one reaching past the target's
+    // left and top edges; both flips.
+    const float places[][2] = {{5, 4}, {-9, -6}, {40, 30}};
+    for (const Look& look : looks)
+        for (const SDL_Rect& clip : clips)
+            for (const auto& at : places)
+                for (int flip = 0; flip < 4; ++flip) {
+                    SCOPED_TRACE(testing::Message() << look.name << " clip " << clip.x << "," << clip.y << "," << clip.w
+                                                    << "," << clip.h << " at " << at[0] << "," << at[1] << " flip " << flip);
+                    const float x0 = at[0], y0 = at[1], x1 = x0 + 28, y1 = y0 + 22;
+                    const float u0 = 1.0f / 30, v0 = 2.0f / 26, u1 = 29.0f / 30, v1 = 24.0f / 26;
+                    Draw d = Quad("", x0, y0, x1, y1, flip & 1 ? u1 : u0, flip & 2 ? v1 : v0, flip & 1 ? u0 : u1,
+                                  flip & 2 ? v0 : v1, look.tint);
+                    d.linear = false;
+                    d.blend = look.blend;
+                    d.clip = clip;
+                    std::vector<RGBA8> got = backdrop;
+                    Render(d, got, nullptr);
+                    std::vector<RGBA8> want = backdrop;
+                    for (int y = 0; y < H; ++y)
+                        for (int x = 0; x < W; ++x) {
+                            if (x < x0 || x >= x1 || y < y0 || y >= y1) continue;
+                            if (clip.w >= 0 && (x < clip.x || x >= clip.x + clip.w || y < clip.y || y >= clip.y + clip.h))
+                                continue;
+                            const int tx = flip & 1 ? 28 - (x - int(x0)) : 1 + (x - int(x0));
+                            const int ty = flip & 2 ? 23 - (y - int(y0)) : 2 + (y - int(y0));
+                            const RGBA8 t = sheet[size_t(ty) * 30 + tx];
+                            const int r = mul8(t.r, look.tint.r), g = mul8(t.g, look.tint.g), b = mul8(t.b, look.tint.b),
+                                      a = mul8(t.a, look.tint.a);
+                            RGBA8& o = want[size_t(y) * W + x];
+                            if (look.blend == BlendMode::Additive) {
+                                o = {uint8_t(std::min(255, o.r + mul8(r, a))), uint8_t(std::min(255, o.g + mul8(g, a))),
+                                     uint8_t(std::min(255, o.b + mul8(b, a))), o.a};
+                            } else if (a == 255) {
+                                o = {uint8_t(r), uint8_t(g), uint8_t(b), 255};
+                            } else if (a > 0) {
+                                o = {uint8_t(mul8(r, a) + mul8(o.r, 255 - a)), uint8_t(mul8(g, a) + mul8(o.g, 255 - a)),
+                                     uint8_t(mul8(b, a) + mul8(o.b, 255 - a)), uint8_t(a + mul8(o.a, 255 - a))};
+                            }
+                        }
+                    int differing = 0;
+                    for (size_t i = 0; i < got.size(); ++i) differing += !(got[i] == want[i]);
+                    ASSERT_EQ(differing, 0);
+                }
 }

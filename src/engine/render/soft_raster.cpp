@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -214,6 +216,9 @@ inline void Shade(uint32_t* d, Texel t, Texel k, bool white) {
         Put<M>(d, Mul8(k & 0xFF, tr), Mul8((k >> 8) & 0xFF, tg), Mul8((k >> 16) & 0xFF, tb), Mul8(k >> 24, ta));
 }
 #endif
+
+template <BlendMode M>
+void BlendRow(uint32_t* d, const uint32_t* s, int n, SDL_Color tint);
 
 template <BlendMode M, bool Textured, bool Linear, bool Flat>
 void Span(const SpanArgs& s) {
@@ -432,6 +437,31 @@ void Span(const SpanArgs& s) {
                 Shade<M>(px, Bilerp(a, b, c, d, wx, wy), tint, white);
             }
             return;
+        }
+    }
+    if constexpr (Textured && !Linear && Flat && M != BlendMode::None) {
+        // Texel for pixel along a texture row (unscaled sprites and text, flipped or not): the
+        // texels are a run of one row, blended as the pixels of a resampled quad are.
+        // The steps need not be exactly one texel: the texel of pixel i, (u + i du) >> 16,
+        // less i (or plus i, backwards) never falls and never rises, so when it is the same at
+        // both ends the pixels read the run first, first + 1, ... (or first - 1, ...).
+        const int sign = du > 0 ? 1 : -1;
+        if (dv == 0 && std::abs(du - sign * 65536) < 1024) {
+            const int first = u >> 16;
+            const int last = first + sign * (count - 1);
+            const int64_t end = static_cast<int64_t>(u) + static_cast<int64_t>(du) * (count - 1);
+            if (static_cast<int>(end >> 16) == last && std::min(first, last) >= 0 && std::max(first, last) < tw) {
+                const uint32_t* row = tp + static_cast<size_t>(std::clamp(v >> 16, 0, th - 1)) * tw;
+                if (du > 0) {
+                    BlendRow<M>(px, row + first, count, s.flatColor);
+                } else {
+                    thread_local std::vector<uint32_t> run;
+                    run.resize(static_cast<size_t>(count));
+                    for (int k = 0; k < count; ++k) run[static_cast<size_t>(k)] = row[first - k];
+                    BlendRow<M>(px, run.data(), count, s.flatColor);
+                }
+                return;
+            }
         }
     }
     int i = 0;
