@@ -258,3 +258,68 @@ TEST(PartialRedraw, TheHomeScreenDrawsTheSameInPart) {
     EXPECT_EQ(frames, kFrames);
     EXPECT_GT(partial, 800) << "most idle frames are drawn in part";
 }
+
+// Draws hidden by later ones are not drawn where they are hidden: large opaque quads (fills,
+// opaque texels at a tint of full alpha, quads drawn without blending) cut what lies beneath.
+// Each layered scene gives the bytes of drawing every draw in full.
+TEST(PartialRedraw, HiddenPartsAreSkippedWithoutChangingThePicture) {
+    // Rows 0-9 transparent, 10-13 soft, the rest opaque (a strip of hills), a column of
+    // half-transparent texels at x 20.
+    auto strip = std::make_unique<Texture>(48, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const int row = 39 - y;  // from the top
+            uint8_t a = row < 10 ? 0 : row < 14 ? uint8_t(60 * (row - 9)) : 255;
+            if (x == 20 && row > 30) a = 128;
+            strip->SetPixel32(x, y, {uint8_t(x * 5), uint8_t(100 + row), uint8_t(200 - x), a});
+        }
+    strip->Upload();
+    auto sky = Sheet(30, 60, 40);
+    struct Case {
+        const char* name;
+        Scene scene;
+    };
+    const Case cases[] = {
+        {"a sky behind three overlapping strips, moving",
+         [&](Renderer& r, int f) {
+             DrawParams p;
+             r.DrawTexture(sky.get(), {-2, -3, W + 4, H + 6}, {0, 0, 1, 1}, p);
+             for (int k = 0; k < 3; ++k) {
+                 p.orderInLayer = k + 1;
+                 const float y = 50.0f - 18 * k, x = -0.37f * f * (k + 1);
+                 r.DrawTexture(strip.get(), {x, y - 20, W * 1.5f, 60}, {0, 0, 1, 1}, p);
+                 r.DrawTexture(strip.get(), {x + W * 1.5f, y - 20, W * 1.5f, 60}, {0, 0, 1, 1}, p);
+             }
+         }},
+        {"opaque fills and a quad without blending over sprites",
+         [&](Renderer& r, int f) {
+             auto icon = Sprite::Create(sky.get(), {0, 0, 30, 60}, {0.5f, 0.5f}, 1);
+             for (int k = 0; k < 8; ++k) r.DrawSprite(icon, At(10.0f + 11 * k, 20.0f + 12 * k + 0.3f * f, RColor::White(), k));
+             r.DrawRect({0, 0, W, 55.5f + f}, At(0, 0, RColor(0.2f, 0.4f, 0.1f, 1), 10));
+             r.DrawRect({30.5f, 0, 30, H}, At(0, 0, RColor(0.9f, 0.4f, 0.1f, 0.99f), 11));  // not opaque: hides nothing
+             DrawParams none;
+             none.blend = BlendMode::None;
+             none.orderInLayer = 12;
+             none.color = RColor(1, 1, 1, 0.5f);
+             r.DrawTexture(strip.get(), {50, 60 - 0.5f * f, 40, 50}, {0, 0, 1, 1}, none);
+         }},
+        {"covers under a clip, a tinted strip and a faded one",
+         [&](Renderer& r, int f) {
+             DrawParams p;
+             r.DrawTexture(sky.get(), {0, 0, W, H}, {0, 0, 1, 1}, p);
+             r.PushClipRect({10, 10 + f, 60, 70});
+             p.orderInLayer = 1;
+             p.color = RColor(0.6f, 0.8f, 1, 1);
+             r.DrawTexture(strip.get(), {0, 0, W, H}, {0, 0, 1, 1}, p);
+             r.PopClipRect();
+             p.orderInLayer = 2;
+             p.color = RColor(1, 1, 1, 0.95f);
+             r.DrawTexture(strip.get(), {20, 40, 70, 70}, {0, 0, 1, 1}, p);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pair pair;
+        pair.Run(c.scene, 8);
+    }
+}

@@ -35,6 +35,7 @@ struct RecordedDraw {
     bool scissorSafe = true;
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     SDL_Rect box{0, 0, 0, 0};      // the target pixels it may write
+    SDL_Rect cover{0, 0, 0, 0};    // pixels it hides whatever lay beneath (see QuadCover)
     uint64_t hash = 0;
 };
 

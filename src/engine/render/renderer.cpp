@@ -428,7 +428,13 @@ void Renderer::RecordCmds() {
         d.scissorSafe = !(c.quad && c.tex && SdlCopies(&verts_[c.firstVertex], c.tex));
         d.vertexCount = c.vertexCount;
         d.indexCount = c.indexCount;
-        rec.AddDraw(d, &verts_[c.firstVertex], &indices_[c.firstIndex]);
+        const SDL_Vertex* v = &verts_[c.firstVertex];
+        if (d.scissorSafe && c.quad && c.vertexCount == 4 && QuadMayCover(v, c.blend)) {
+            const RasterTexture tx = RasterOf(c.tex);
+            const TextureOpacity* op = c.tex && c.blend == BlendMode::Alpha ? OpacityOf(c.tex, tx) : nullptr;
+            d.cover = QuadCover(v, c.tex ? &tx : nullptr, op, c.blend, d.clipped ? &d.clip : nullptr, direct_->w, direct_->h);
+        }
+        rec.AddDraw(d, v, &indices_[c.firstIndex]);
     }
 }
 
@@ -488,17 +494,66 @@ void Renderer::Realise() {
 void Renderer::DrawRecorded(const FrameRecord& rec, const SDL_Rect* scissor) {
     SDL_RenderFlush(sdl_);
     const RasterTarget rt{static_cast<uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
-    bool sdlQueued = false;
-    auto meets = [](const SDL_Rect& a, const SDL_Rect& b) {
-        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    const SDL_Rect all = scissor ? *scissor : SDL_Rect{0, 0, direct_->w, direct_->h};
+    auto cut = [](const SDL_Rect& a, const SDL_Rect& b) {
+        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+        return x0 < x1 && y0 < y1 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
     };
-    for (const RecordedDraw& d : rec.draws()) {
-        if (scissor && !meets(d.box, *scissor)) continue;
+    // From the last draw back, what each leaves to see: its part of the scissor less the bands
+    // that later draws hide whatever lies beneath (trimmed from the ends of the part, or all).
+    const std::vector<RecordedDraw>& draws = rec.draws();
+    parts_.assign(draws.size(), SDL_Rect{0, 0, 0, 0});
+    SDL_Rect hiding[8];
+    int hidingCount = 0;
+    for (size_t i = draws.size(); i-- > 0;) {
+        const RecordedDraw& d = draws[i];
+        SDL_Rect r = cut(d.box, all);
+        for (bool trimmed = r.w > 0; trimmed && r.w > 0;) {
+            trimmed = false;
+            for (int k = 0; k < hidingCount && r.w > 0; ++k) {
+                const SDL_Rect& o = hiding[k];
+                const bool acrossX = o.x <= r.x && o.x + o.w >= r.x + r.w;
+                const bool acrossY = o.y <= r.y && o.y + o.h >= r.y + r.h;
+                const int rx1 = r.x + r.w, ry1 = r.y + r.h, ox1 = o.x + o.w, oy1 = o.y + o.h;
+                if (acrossX && acrossY) {
+                    r = {0, 0, 0, 0};
+                } else if (acrossX && o.y <= r.y && oy1 > r.y) {
+                    r = {r.x, oy1, r.w, ry1 - oy1}, trimmed = true;
+                } else if (acrossX && o.y < ry1 && oy1 >= ry1) {
+                    r.h = o.y - r.y, trimmed = true;
+                } else if (acrossY && o.x <= r.x && ox1 > r.x) {
+                    r = {ox1, r.y, rx1 - ox1, r.h}, trimmed = true;
+                } else if (acrossY && o.x < rx1 && ox1 >= rx1) {
+                    r.w = o.x - r.x, trimmed = true;
+                }
+                if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
+            }
+        }
+        parts_[i] = r;
+        const SDL_Rect c = cut(d.cover, all);
+        if (c.w > 0) {
+            // Keep the largest few.
+            int slot = hidingCount < 8 ? hidingCount++ : -1;
+            if (slot < 0)
+                for (int k = 0; k < 8; ++k)
+                    if (static_cast<long long>(hiding[k].w) * hiding[k].h < static_cast<long long>(c.w) * c.h &&
+                        (slot < 0 || static_cast<long long>(hiding[k].w) * hiding[k].h <
+                                         static_cast<long long>(hiding[slot].w) * hiding[slot].h))
+                        slot = k;
+            if (slot >= 0) hiding[slot] = c;
+        }
+    }
+    bool sdlQueued = false;
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const RecordedDraw& d = draws[i];
+        const SDL_Rect& part = parts_[i];
+        if (part.w <= 0) continue;  // outside the scissor, or hidden by later draws
         if (d.isClear) {
-            // What SDL's software clear does, on the scissor's part only.
+            // What SDL's software clear does, on the part only.
             if (sdlQueued) SDL_RenderFlush(sdl_), sdlQueued = false;
-            SDL_FillRect(direct_, scissor, SDL_MapRGBA(direct_->format, d.clearColor.r, d.clearColor.g, d.clearColor.b,
-                                                       d.clearColor.a));
+            SDL_FillRect(direct_, &part, SDL_MapRGBA(direct_->format, d.clearColor.r, d.clearColor.g, d.clearColor.b,
+                                                     d.clearColor.a));
             continue;
         }
         const SDL_Vertex* v = rec.vertices(d);
@@ -507,10 +562,11 @@ void Renderer::DrawRecorded(const FrameRecord& rec, const SDL_Rect* scissor) {
         if (d.scissorSafe) {
             if (sdlQueued) SDL_RenderFlush(sdl_), sdlQueued = false;
             const RasterTexture tx = RasterOf(d.tex);
-            if (!(d.quad && d.tex && DrawCachedQuad(d.tex, d.blend, v, idx, d.vertexCount, d.indexCount, rt, tx, clip, scissor)))
-                RasterTriangles(rt, clip, v, idx, static_cast<int>(d.indexCount), d.tex ? &tx : nullptr, d.blend, scissor);
+            if (!(d.quad && d.tex && DrawCachedQuad(d.tex, d.blend, v, idx, d.vertexCount, d.indexCount, rt, tx, clip, &part)))
+                RasterTriangles(rt, clip, v, idx, static_cast<int>(d.indexCount), d.tex ? &tx : nullptr, d.blend, &part);
         } else {
-            // SDL's copy, whole: the scissor holds the draw's box (FrameRecord::DirtyRects).
+            // SDL's copy, whole: the scissor holds the draw's box (FrameRecord::DirtyRects), and
+            // what it writes beyond its part, later draws cover.
             SDL_RenderSetClipRect(sdl_, clip);
             SDL_Texture* native = d.tex->Native(*this);
             SDL_SetTextureBlendMode(native, ToSdl(d.blend));
@@ -606,6 +662,21 @@ bool Renderer::SdlCopies(const SDL_Vertex* v, const Texture* tex) {
     float texelsV = std::fabs(v[3].tex_coord.y - v[0].tex_coord.y) * float(tex->height());
     unscaled = unscaled && std::fabs(h - texelsV) < 0.01f;
     return plain && upright && unscaled;
+}
+
+const TextureOpacity* Renderer::OpacityOf(Texture* tex, const RasterTexture& tx) {
+    constexpr size_t kKept = 8;
+    for (size_t i = 0; i < texelOpacity_.size(); ++i) {
+        std::unique_ptr<TextureOpacity>& o = texelOpacity_[i];
+        if (o->serial() != tex->serial()) continue;
+        if (o->version() != tex->version()) o = std::make_unique<TextureOpacity>(tx, tex->serial(), tex->version());
+        std::rotate(texelOpacity_.begin(), texelOpacity_.begin() + static_cast<long>(i),
+                    texelOpacity_.begin() + static_cast<long>(i) + 1);  // the latest first
+        return texelOpacity_.front().get();
+    }
+    if (texelOpacity_.size() >= kKept) texelOpacity_.pop_back();
+    texelOpacity_.insert(texelOpacity_.begin(), std::make_unique<TextureOpacity>(tx, tex->serial(), tex->version()));
+    return texelOpacity_.front().get();
 }
 
 RasterTexture Renderer::RasterOf(Texture* tex) {

@@ -22,6 +22,7 @@
 #include "engine/render/frame_record.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/opaque_cover.h"
 #include "engine/render/render_types.h"
 #include "engine/render/soft_raster.h"
 #include "engine/render/texture.h"
@@ -189,6 +190,7 @@ private:
     void Realise();
     void DrawRecorded(const FrameRecord& rec, const SDL_Rect* scissor);
     RasterTexture RasterOf(Texture* tex);
+    const TextureOpacity* OpacityOf(Texture* tex, const RasterTexture& tx);
     struct ResampleEntry {
         Texture* tex = nullptr;
         unsigned version = 0;
@@ -242,6 +244,8 @@ private:
     long long lastRedrawn_ = 0;
     long long mismatches_ = 0;
     std::vector<SDL_Rect> dirty_;
+    std::vector<SDL_Rect> parts_;  // per recorded draw, what is left of it to draw
+    std::vector<std::unique_ptr<TextureOpacity>> texelOpacity_;  // the last few textures asked about
 };
 
 }  // namespace engine
