@@ -705,7 +705,9 @@ bool Rect(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const Scis
     const float tw = tex ? float(tex->width) : 0.0f, th = tex ? float(tex->height) : 0.0f;
     thread_local ColumnCache columns;
     columns.count = -1;
-    columns.separable = tex && horiz && std::fabs(dvdy * th) < 1.0f;
+    // Source rows mixed along x once serve every target row that samples them: several when
+    // the quad grows along y, two when it keeps its size.
+    columns.separable = tex && horiz && std::fabs(dvdy * th) < 1.0f + 1.0f / 64;
 #if defined(__SSE2__)
     columns.rowY[0] = columns.rowY[1] = -1;
 #endif
