@@ -154,9 +154,17 @@ bool FrameRecord::DirtyRects(const FrameRecord& previous, std::vector<SDL_Rect>&
     }
     for (; j < before.size(); ++j) dirty(before[j].box);
     if (boxes.empty()) return true;
-
-    // Merge touching boxes, then the pairs that grow least, down to maxRects.
+    const long long screen = static_cast<long long>(width_) * height_;
     std::vector<SDL_Rect>& rects = out;
+    if (boxes.size() > 32) {
+        // Many changes (a moving world): their bounding box, or the whole frame; merging them
+        // one by one would cost more than it could save.
+        SDL_Rect all = boxes.front();
+        for (const SDL_Rect& b : boxes) all = Union(all, b);
+        boxes.assign(1, all);
+        if (Area(all) * 10 > screen * 6) return false;
+    }
+    // Merge touching boxes, then the pairs that grow least, down to maxRects.
     for (const SDL_Rect& b : boxes) {
         SDL_Rect r = b;
         for (bool merged = true; merged;) {
@@ -196,7 +204,7 @@ bool FrameRecord::DirtyRects(const FrameRecord& previous, std::vector<SDL_Rect>&
         }
     long long area = 0;
     for (const SDL_Rect& r : rects) area += Area(r);
-    if (area * 10 > static_cast<long long>(width_) * height_ * 6) {
+    if (area * 10 > screen * 6) {
         out.clear();
         return false;
     }

@@ -382,6 +382,13 @@ void Renderer::Execute() {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
+void Renderer::SetDirectSurface(SDL_Surface* surface) {
+    Flush();
+    StopRecording();
+    direct_ = surface;
+    shown_ = false;  // the new surface holds no recorded frame
+}
+
 void Renderer::SetPartialRedraw(bool on) {
     if (on == partialRedraw_) return;
     Flush();

@@ -133,7 +133,7 @@ public:
 
     // Lets triangles be drawn straight into `surface` (RGBA32, the renderer's own
     // output) by the CPU rasteriser. Used by the offscreen display.
-    void SetDirectSurface(SDL_Surface* surface) { direct_ = surface; }
+    void SetDirectSurface(SDL_Surface* surface);
 
     // Draw statistics of the last flushes (calls to the backend).
     int backendCalls() const { return backendCalls_; }
