@@ -196,6 +196,12 @@ TEST(PartialRedraw, DrawsLandEarlyWhenTheFrameIsReadOrATextureChanges) {
          }},
         {"the texture destroyed after its draw",
          [](Renderer&, Display&, std::unique_ptr<Texture>& t, const Sprite&) { t.reset(); }},
+        {"a texture SDL copies destroyed after its draw",
+         [](Renderer& r, Display&, std::unique_ptr<Texture>&, const Sprite&) {
+             auto plain = Sheet(16, 12, 90, FilterMode::Point);
+             r.DrawSprite(Sprite::Create(plain.get(), {0, 0, 16, 12}, {0, 0}, 1), At(60, 70, RColor::White(), 2));
+             r.Flush();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

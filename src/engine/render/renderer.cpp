@@ -58,6 +58,7 @@ Renderer::Renderer(SDL_Renderer* sdl, int width, int height, SDL_Texture* output
 }
 
 Renderer::~Renderer() {
+    recording_ = false;  // a frame never ended is not drawn
     frameTex_[0].reset();
     frameTex_[1].reset();
     // Textures outliving the renderer drop their backend copies now.

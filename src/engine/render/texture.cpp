@@ -133,8 +133,10 @@ void Texture::AttachTo(Renderer& renderer) {
 }
 
 void Texture::ReleaseNative() {
-    if (native_) SDL_DestroyTexture(native_);
+    // The renderer first: draws of this texture still waiting in its frame are drawn now,
+    // with this picture and its copy.
     if (owner_) owner_->Untrack(this);
+    if (native_) SDL_DestroyTexture(native_);
     native_ = nullptr;
     owner_ = nullptr;
     nativeVersion_ = 0;
