@@ -79,6 +79,35 @@ static void BM_Frame300Sprites30Texts(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame300Sprites30Texts)->Unit(benchmark::kMillisecond);
 
+// 120 sprites of 64 pixels drawn at their size (as moving characters and pick-ups are), over
+// a plain frame: /0 at fractions of a pixel (bilinear at one texel per pixel), /1 at whole
+// pixels (texel for pixel). Every frame moves them.
+static void BM_UnscaledSprites(benchmark::State& state) {
+    const bool whole = state.range(0) != 0;
+    OffscreenDisplay display(640, 1136);
+    Renderer& r = display.renderer();
+    auto sheet = MakeSheet();
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < 16; ++i)
+        sprites.push_back(Sprite::Create(sheet.get(), {float(i % 4) * 64, float(i / 4) * 64, 64, 64}, {0.5f, 0.5f}, 1));
+    Camera ui = Camera::PixelCamera(640, 1136);
+    int frame = 0;
+    for (auto _ : state) {
+        r.BeginFrame(RColor(0.2f, 0.3f, 0.5f));
+        r.SetCamera(ui);
+        for (int i = 0; i < 120; ++i) {
+            DrawParams p;
+            float x = 40.0f + float((i * 37 + frame) % 560), y = 40.0f + float((i * 53) % 1050);
+            if (!whole) x += 0.37f, y += 0.61f;
+            p.transform = RMat::Translate(x, y);
+            r.DrawSprite(sprites[i % 16], p, i % 2 == 0);
+        }
+        r.EndFrame();
+        ++frame;
+    }
+}
+BENCHMARK(BM_UnscaledSprites)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The title's picture: a 360 x 640 region of a larger atlas stretched over the whole 640 x 1136
 // screen and a 560 x 320 logo drawn a little larger over it, both alpha blended. Standing
 // still (`moving` 0) the two quads are sampled once and copied on later frames; moving by a

@@ -90,6 +90,7 @@ TEST(ResampledQuads, CopiesDrawTheBytesOfTheDirectDraw) {
         EXPECT_EQ(resampled, 0);  // a single frame is always drawn directly
 
         OffscreenDisplay d(320, 568);
+        d.renderer().SetPartialRedraw(false);  // unchanged frames would not be drawn at all
         for (int frame = 1; frame <= 3; ++frame) {
             std::vector<RGBA8> got = Draw(d, tex.get(), s, &resampled);
             EXPECT_EQ(resampled, frame == 1 ? 0 : 1) << "frame " << frame;

@@ -80,12 +80,12 @@ RGBA8 SurfacePixel(const SDL_Surface* surface, int x, int y) {
 }  // namespace
 
 std::vector<RGBA8> OffscreenDisplay::ReadFrame() {
-    renderer_->Flush();
+    renderer_->Settle();
     return SurfaceRows(surface_);
 }
 
 RGBA8 OffscreenDisplay::ReadPixel(int x, int y) {
-    renderer_->Flush();
+    renderer_->Settle();
     return SurfacePixel(surface_, x, y);
 }
 
@@ -218,12 +218,12 @@ bool WindowDisplay::MakeFrame(int height) {
 }
 
 std::vector<RGBA8> WindowDisplay::ReadFrame() {
-    renderer_->Flush();
+    renderer_->Settle();
     return SurfaceRows(frame_);
 }
 
 RGBA8 WindowDisplay::ReadPixel(int x, int y) {
-    renderer_->Flush();
+    renderer_->Settle();
     return SurfacePixel(frame_, x, y);
 }
 
@@ -248,7 +248,7 @@ void WindowDisplay::RefreshWindowSize() {
 }
 
 void WindowDisplay::Present() {
-    renderer_->Flush();
+    renderer_->Settle();
     RefreshWindowSize();
     if (shownFormat_ == SDL_PIXELFORMAT_RGBA32) {
         SDL_UpdateTexture(shown_, nullptr, frame_->pixels, frame_->pitch);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/render/soft_raster.h"
@@ -57,6 +58,7 @@ Renderer::Renderer(SDL_Renderer* sdl, int width, int height, SDL_Texture* output
 }
 
 Renderer::~Renderer() {
+    recording_ = false;  // a frame never ended is not drawn
     frameTex_[0].reset();
     frameTex_[1].reset();
     // Textures outliving the renderer drop their backend copies now.
@@ -66,6 +68,8 @@ Renderer::~Renderer() {
 
 void Renderer::SetOutputSize(int width, int height, SDL_Texture* output) {
     Flush();
+    StopRecording();
+    shown_ = false;
     width_ = width;
     height_ = height;
     output_ = output;
@@ -75,6 +79,8 @@ void Renderer::SetOutputSize(int width, int height, SDL_Texture* output) {
 
 void Renderer::SetBackend(SDL_Renderer* sdl, int width, int height, SDL_Surface* direct) {
     Flush();
+    StopRecording();
+    shown_ = false;
     frameTex_[0].reset();
     frameTex_[1].reset();
     auto copy = textures_;
@@ -116,12 +122,19 @@ void Renderer::SetTarget(Texture* t) {
 
 void Renderer::Clear(RColor c) {
     RGBA8 b = RGBA8::From(c);
+    if (recording_ && !target_) {
+        records_[current_].AddClear({b.r, b.g, b.b, b.a});
+        return;
+    }
+    if (!target_) shown_ = false;
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, b.r, b.g, b.b, b.a);
     SDL_RenderClear(sdl_);
 }
 
 void Renderer::Untrack(Texture* t) {
+    // A texture going away while its draws wait: they are drawn now, while it is still whole.
+    if (recording_ && records_[current_].Uses(t)) StopRecording();
     textures_.erase(t);
     resampled_.erase(std::remove_if(resampled_.begin(), resampled_.end(),
                                     [t](const ResampleEntry& e) { return e.tex == t; }),
@@ -144,6 +157,14 @@ void Renderer::BeginFrame(RColor clear) {
     backendCalls_ = 0;
     framePasses_ = !passes_.empty();
     inFrame_ = true;
+    StopRecording();
+    recording_ = partialRedraw_ && direct_ && !output_ && !framePasses_;
+    if (recording_)
+        records_[current_].Reset(direct_->w, direct_->h);
+    else
+        shown_ = false;
+    lastPartial_ = false;
+    lastRedrawn_ = 0;
     if (framePasses_) {
         for (auto& f : frameTex_)
             if (!f || f->width() != width_ || f->height() != height_) f = Texture::CreateRenderTarget(width_, height_);
@@ -156,6 +177,7 @@ void Renderer::BeginFrame(RColor clear) {
 
 void Renderer::EndFrame() {
     Flush();
+    if (recording_) Realise();
     if (framePasses_) {
         int cur = 0;
         for (size_t i = 0; i < passes_.size(); ++i) {
@@ -263,6 +285,11 @@ void Renderer::Submit(Texture* tex, const DrawParams& p, const SDL_Vertex* v, in
                      static_cast<uint32_t>(ni), quad});
 }
 
+void Renderer::Settle() {
+    Flush();
+    StopRecording();
+}
+
 void Renderer::Flush() {
     if (!cmds_.empty()) Execute();
     cmds_.clear();
@@ -271,6 +298,11 @@ void Renderer::Flush() {
 }
 
 void Renderer::Execute() {
+    if (recording_ && !target_) {
+        RecordCmds();
+        if (recording_) return;
+    }
+    if (!target_) shown_ = false;  // the surface is drawn outside a record
     order_.resize(cmds_.size());
     for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::stable_sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
@@ -300,22 +332,7 @@ void Renderer::Execute() {
         // SDL's own copy is the fastest for plain quads it can copy texel for pixel
         // (no colour modulation, no scaling); scaled, tinted and non-rectangular geometry
         // is ours (SDL's scaled, blended copy goes through its generic per-pixel blitter).
-        if (rasterise && first.quad && first.tex) {
-            const SDL_Vertex* v = &verts_[first.firstVertex];
-            const SDL_Color& col = v[0].color;
-            bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
-            float w = std::fabs(v[1].position.x - v[0].position.x) + std::fabs(v[1].position.y - v[0].position.y);
-            float texels = std::fabs(v[1].tex_coord.x - v[0].tex_coord.x) * float(first.tex->width());
-            bool unscaled = std::fabs(w - texels) < 0.01f;
-            // Flipped or turned copies take SDL's slow path (a temporary surface each).
-            bool upright = v[0].position.y == v[1].position.y &&
-                           (v[1].position.x - v[0].position.x) * (v[1].tex_coord.x - v[0].tex_coord.x) > 0 &&
-                           (v[3].position.y - v[0].position.y) * (v[3].tex_coord.y - v[0].tex_coord.y) > 0;
-            float h = std::fabs(v[3].position.y - v[0].position.y) + std::fabs(v[3].position.x - v[0].position.x);
-            float texelsV = std::fabs(v[3].tex_coord.y - v[0].tex_coord.y) * float(first.tex->height());
-            unscaled = unscaled && std::fabs(h - texelsV) < 0.01f;
-            if (plain && upright && unscaled) rasterise = false;
-        }
+        if (rasterise && first.quad && first.tex && SdlCopies(&verts_[first.firstVertex], first.tex)) rasterise = false;
         // Only what SDL draws needs SDL's copy of the texture (made on first use).
         SDL_Texture* native = nullptr;
         if (!rasterise) {
@@ -329,22 +346,18 @@ void Renderer::Execute() {
         if (rasterise) {
             SDL_RenderFlush(sdl_);  // earlier copies land first
             RasterTarget rt{static_cast<uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
-            RasterTexture tx;
-            if (first.tex) {
-                first.tex->AttachTo(*this);
-                tx.pixels = first.tex->drawnPixels().data();
-                tx.width = first.tex->width();
-                tx.height = first.tex->height();
-                tx.linear = first.tex->filterMode() == FilterMode::Linear;
-            }
+            const RasterTexture tx = RasterOf(first.tex);
             const SDL_Rect* clip = first.clip >= 0 ? &clips_[first.clip] : nullptr;
             for (size_t k = i; k < j; ++k) {
                 const Cmd& c = cmds_[order_[k]];
-                if (c.quad && c.tex && DrawCachedQuad(c, rt, tx, clip)) continue;
+                if (c.quad && c.tex &&
+                    DrawCachedQuad(c.tex, c.blend, &verts_[c.firstVertex], &indices_[c.firstIndex], c.vertexCount,
+                                   c.indexCount, rt, tx, clip, nullptr))
+                    continue;
                 RasterTriangles(rt, clip, &verts_[c.firstVertex], &indices_[c.firstIndex], static_cast<int>(c.indexCount),
                                 first.tex ? &tx : nullptr, first.blend);
             }
-        } else if (first.quad && DrawQuad(first)) {
+        } else if (first.quad && DrawQuad(&verts_[first.firstVertex], first.tex)) {
             // drawn as a copy
         } else if (j == i + 1) {
             SDL_RenderGeometry(sdl_, native, &verts_[first.firstVertex], static_cast<int>(first.vertexCount),
@@ -370,18 +383,213 @@ void Renderer::Execute() {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
-bool Renderer::DrawCachedQuad(const Cmd& c, const RasterTarget& rt, const RasterTexture& tx, const SDL_Rect* clip) {
-    // Worth it only for large quads: sampling a small sprite costs about what copying it does.
-    constexpr float kMinArea = 160.0f * 160.0f;
-    constexpr size_t kMaxEntries = 16;
-    if (c.blend == BlendMode::None || c.vertexCount != 4 || c.indexCount != 6) return false;
-    const SDL_Vertex* v = &verts_[c.firstVertex];
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (int k = 1; k < 4; ++k) {
-        x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
-        y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
+void Renderer::SetDirectSurface(SDL_Surface* surface) {
+    Flush();
+    StopRecording();
+    direct_ = surface;
+    shown_ = false;  // the new surface holds no recorded frame
+}
+
+void Renderer::SetPartialRedraw(bool on) {
+    if (on == partialRedraw_) return;
+    Flush();
+    StopRecording();
+    partialRedraw_ = on;
+    shown_ = false;
+}
+
+void Renderer::TextureChanged(Texture* t) {
+    if (recording_ && records_[current_].Uses(t)) StopRecording();
+}
+
+void Renderer::RecordCmds() {
+    // Draws of render targets are SDL's and read a picture drawn meanwhile: the frame is
+    // drawn as it comes from here on.
+    for (const Cmd& c : cmds_)
+        if (c.tex && c.tex->isRenderTarget()) {
+            StopRecording();
+            return;
+        }
+    order_.resize(cmds_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+        const Cmd& x = cmds_[a];
+        const Cmd& y = cmds_[b];
+        if (x.layer != y.layer) return x.layer < y.layer;
+        return x.order < y.order;
+    });
+    FrameRecord& rec = records_[current_];
+    for (uint32_t k : order_) {
+        const Cmd& c = cmds_[k];
+        RecordedDraw d;
+        d.tex = c.tex;
+        if (c.tex) {
+            c.tex->AttachTo(*this);  // so that its end is heard while the draw waits
+            d.texSerial = c.tex->serial();
+            d.texVersion = c.tex->version();
+            d.linear = c.tex->filterMode() == FilterMode::Linear;
+        }
+        d.blend = c.blend;
+        d.quad = c.quad;
+        d.clipped = c.clip >= 0;
+        if (d.clipped) d.clip = clips_[c.clip];
+        d.scissorSafe = !(c.quad && c.tex && SdlCopies(&verts_[c.firstVertex], c.tex));
+        d.vertexCount = c.vertexCount;
+        d.indexCount = c.indexCount;
+        const SDL_Vertex* v = &verts_[c.firstVertex];
+        if (d.scissorSafe && c.quad && c.vertexCount == 4 && QuadMayCover(v, c.blend)) {
+            const RasterTexture tx = RasterOf(c.tex);
+            const TextureOpacity* op = c.tex && c.blend == BlendMode::Alpha ? OpacityOf(c.tex, tx) : nullptr;
+            d.cover = QuadCover(v, c.tex ? &tx : nullptr, op, c.blend, d.clipped ? &d.clip : nullptr, direct_->w, direct_->h);
+        }
+        rec.AddDraw(d, v, &indices_[c.firstIndex]);
     }
-    if ((x1 - x0) * (y1 - y0) < kMinArea) return false;
+}
+
+void Renderer::StopRecording() {
+    if (!recording_) return;
+    recording_ = false;
+    Texture* saved = target_;
+    if (saved) BindTarget(nullptr);
+    DrawRecorded(records_[current_], nullptr);
+    if (saved) BindTarget(saved);
+    shown_ = false;
+    lastRedrawn_ = static_cast<long long>(direct_->w) * direct_->h;
+}
+
+void Renderer::Realise() {
+    recording_ = false;
+    FrameRecord& now = records_[current_];
+    const FrameRecord& before = records_[1 - current_];
+    const long long whole = static_cast<long long>(direct_->w) * direct_->h;
+    Texture* saved = target_;
+    if (saved) BindTarget(nullptr);
+    if (shown_ && now.DirtyRects(before, dirty_)) {
+        // Large quads kept resampled stay in the cache while the part drawn misses them.
+        for (const RecordedDraw& d : now.draws())
+            if (d.quad && d.tex && d.vertexCount == 4)
+                if (ResampleEntry* e = FindResampled(d.tex, d.linear, d.clipped ? &d.clip : nullptr, now.vertices(d)))
+                    e->lastFrame = frameNumber_;
+        lastPartial_ = true;
+        lastRedrawn_ = 0;
+        for (const SDL_Rect& r : dirty_) {
+            DrawRecorded(now, &r);
+            lastRedrawn_ += static_cast<long long>(r.w) * r.h;
+        }
+        if (verify_ && !dirty_.empty()) {
+            SDL_RenderFlush(sdl_);
+            std::vector<uint32_t> part(static_cast<size_t>(whole));
+            for (int y = 0; y < direct_->h; ++y)
+                std::memcpy(&part[static_cast<size_t>(y) * direct_->w],
+                            static_cast<const uint8_t*>(direct_->pixels) + static_cast<size_t>(y) * direct_->pitch,
+                            static_cast<size_t>(direct_->w) * 4);
+            DrawRecorded(now, nullptr);
+            for (int y = 0; y < direct_->h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(direct_->pixels) +
+                                                                    static_cast<size_t>(y) * direct_->pitch);
+                for (int x = 0; x < direct_->w; ++x) mismatches_ += row[x] != part[static_cast<size_t>(y) * direct_->w + x];
+            }
+        }
+    } else {
+        DrawRecorded(now, nullptr);
+        lastRedrawn_ = whole;
+    }
+    if (saved) BindTarget(saved);
+    shown_ = true;
+    current_ = 1 - current_;
+}
+
+void Renderer::DrawRecorded(const FrameRecord& rec, const SDL_Rect* scissor) {
+    SDL_RenderFlush(sdl_);
+    const RasterTarget rt{static_cast<uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
+    const SDL_Rect all = scissor ? *scissor : SDL_Rect{0, 0, direct_->w, direct_->h};
+    auto cut = [](const SDL_Rect& a, const SDL_Rect& b) {
+        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+        return x0 < x1 && y0 < y1 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+    };
+    // From the last draw back, what each leaves to see: its part of the scissor less the bands
+    // that later draws hide whatever lies beneath (trimmed from the ends of the part, or all).
+    const std::vector<RecordedDraw>& draws = rec.draws();
+    parts_.assign(draws.size(), SDL_Rect{0, 0, 0, 0});
+    SDL_Rect hiding[8];
+    int hidingCount = 0;
+    for (size_t i = draws.size(); i-- > 0;) {
+        const RecordedDraw& d = draws[i];
+        SDL_Rect r = cut(d.box, all);
+        for (bool trimmed = r.w > 0; trimmed && r.w > 0;) {
+            trimmed = false;
+            for (int k = 0; k < hidingCount && r.w > 0; ++k) {
+                const SDL_Rect& o = hiding[k];
+                const bool acrossX = o.x <= r.x && o.x + o.w >= r.x + r.w;
+                const bool acrossY = o.y <= r.y && o.y + o.h >= r.y + r.h;
+                const int rx1 = r.x + r.w, ry1 = r.y + r.h, ox1 = o.x + o.w, oy1 = o.y + o.h;
+                if (acrossX && acrossY) {
+                    r = {0, 0, 0, 0};
+                } else if (acrossX && o.y <= r.y && oy1 > r.y) {
+                    r = {r.x, oy1, r.w, ry1 - oy1}, trimmed = true;
+                } else if (acrossX && o.y < ry1 && oy1 >= ry1) {
+                    r.h = o.y - r.y, trimmed = true;
+                } else if (acrossY && o.x <= r.x && ox1 > r.x) {
+                    r = {ox1, r.y, rx1 - ox1, r.h}, trimmed = true;
+                } else if (acrossY && o.x < rx1 && ox1 >= rx1) {
+                    r.w = o.x - r.x, trimmed = true;
+                }
+                if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
+            }
+        }
+        parts_[i] = r;
+        const SDL_Rect c = cut(d.cover, all);
+        if (c.w > 0) {
+            // Keep the largest few.
+            int slot = hidingCount < 8 ? hidingCount++ : -1;
+            if (slot < 0)
+                for (int k = 0; k < 8; ++k)
+                    if (static_cast<long long>(hiding[k].w) * hiding[k].h < static_cast<long long>(c.w) * c.h &&
+                        (slot < 0 || static_cast<long long>(hiding[k].w) * hiding[k].h <
+                                         static_cast<long long>(hiding[slot].w) * hiding[slot].h))
+                        slot = k;
+            if (slot >= 0) hiding[slot] = c;
+        }
+    }
+    bool sdlQueued = false;
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const RecordedDraw& d = draws[i];
+        const SDL_Rect& part = parts_[i];
+        if (part.w <= 0) continue;  // outside the scissor, or hidden by later draws
+        if (d.isClear) {
+            // What SDL's software clear does, on the part only.
+            if (sdlQueued) SDL_RenderFlush(sdl_), sdlQueued = false;
+            SDL_FillRect(direct_, &part, SDL_MapRGBA(direct_->format, d.clearColor.r, d.clearColor.g, d.clearColor.b,
+                                                     d.clearColor.a));
+            continue;
+        }
+        const SDL_Vertex* v = rec.vertices(d);
+        const int* idx = rec.indices(d);
+        const SDL_Rect* clip = d.clipped ? &d.clip : nullptr;
+        if (d.scissorSafe) {
+            if (sdlQueued) SDL_RenderFlush(sdl_), sdlQueued = false;
+            const RasterTexture tx = RasterOf(d.tex);
+            if (!(d.quad && d.tex && DrawCachedQuad(d.tex, d.blend, v, idx, d.vertexCount, d.indexCount, rt, tx, clip, &part)))
+                RasterTriangles(rt, clip, v, idx, static_cast<int>(d.indexCount), d.tex ? &tx : nullptr, d.blend, &part);
+        } else {
+            // SDL's copy, whole: the scissor holds the draw's box (FrameRecord::DirtyRects), and
+            // what it writes beyond its part, later draws cover.
+            SDL_RenderSetClipRect(sdl_, clip);
+            SDL_Texture* native = d.tex->Native(*this);
+            SDL_SetTextureBlendMode(native, ToSdl(d.blend));
+            if (!DrawQuad(v, d.tex))
+                SDL_RenderGeometry(sdl_, native, v, static_cast<int>(d.vertexCount), idx, static_cast<int>(d.indexCount));
+            sdlQueued = true;
+        }
+        ++backendCalls_;
+    }
+    SDL_RenderFlush(sdl_);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::ResampleEntry* Renderer::FindResampled(Texture* tex, bool linear, const SDL_Rect* clip, const SDL_Vertex* v) {
     float key[16];
     for (int k = 0; k < 4; ++k) {
         key[k * 4 + 0] = v[k].position.x;
@@ -391,26 +599,42 @@ bool Renderer::DrawCachedQuad(const Cmd& c, const RasterTarget& rt, const Raster
     }
     // Clip indices are per frame: the entry keeps the rectangle itself.
     const SDL_Rect clipRect = clip ? *clip : SDL_Rect{0, 0, -1, -1};
-    auto sameClip = [&](const SDL_Rect& r) {
-        return r.x == clipRect.x && r.y == clipRect.y && r.w == clipRect.w && r.h == clipRect.h;
-    };
-    ResampleEntry* e = nullptr;
     for (ResampleEntry& r : resampled_)
-        if (r.tex == c.tex && r.version == c.tex->version() && r.linear == tx.linear && sameClip(r.clip) &&
-            std::equal(key, key + 16, r.key)) {
-            e = &r;
-            break;
-        }
+        if (r.tex == tex && r.version == tex->version() && r.linear == linear && r.clip.x == clipRect.x &&
+            r.clip.y == clipRect.y && r.clip.w == clipRect.w && r.clip.h == clipRect.h && std::equal(key, key + 16, r.key))
+            return &r;
+    return nullptr;
+}
+
+bool Renderer::DrawCachedQuad(Texture* tex, BlendMode blend, const SDL_Vertex* v, const int* idx, uint32_t nv,
+                              uint32_t ni, const RasterTarget& rt, const RasterTexture& tx, const SDL_Rect* clip,
+                              const SDL_Rect* scissor) {
+    // Worth it only for large quads: sampling a small sprite costs about what copying it does.
+    constexpr float kMinArea = 160.0f * 160.0f;
+    constexpr size_t kMaxEntries = 16;
+    if (blend == BlendMode::None || nv != 4 || ni != 6) return false;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
+        y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
+    }
+    if ((x1 - x0) * (y1 - y0) < kMinArea) return false;
+    ResampleEntry* e = FindResampled(tex, tx.linear, clip, v);
     if (!e) {
         // First sighting: drawn directly. Only a quad drawn the same way again is sampled once,
         // so moving or fading-in-size quads never pay for sampling.
         if (resampled_.size() >= kMaxEntries) return false;
         ResampleEntry fresh;
-        fresh.tex = c.tex;
-        fresh.version = c.tex->version();
+        fresh.tex = tex;
+        fresh.version = tex->version();
         fresh.linear = tx.linear;
-        fresh.clip = clipRect;
-        std::copy(key, key + 16, fresh.key);
+        fresh.clip = clip ? *clip : SDL_Rect{0, 0, -1, -1};
+        for (int k = 0; k < 4; ++k) {
+            fresh.key[k * 4 + 0] = v[k].position.x;
+            fresh.key[k * 4 + 1] = v[k].position.y;
+            fresh.key[k * 4 + 2] = v[k].tex_coord.x;
+            fresh.key[k * 4 + 3] = v[k].tex_coord.y;
+        }
         fresh.lastFrame = frameNumber_;
         resampled_.push_back(std::move(fresh));
         return false;
@@ -424,28 +648,70 @@ bool Renderer::DrawCachedQuad(const Cmd& c, const RasterTarget& rt, const Raster
         const size_t budget = size_t(4) * size_t(direct_->w) * size_t(direct_->h);
         if (held + size_t((x1 - x0 + 3) * (y1 - y0 + 3)) > budget) return false;
         auto q = std::make_unique<ResampledQuad>();
-        if (!ResampleQuad(direct_->w, direct_->h, clip, v, &indices_[c.firstIndex], tx, *q)) return false;
+        if (!ResampleQuad(direct_->w, direct_->h, clip, v, idx, tx, *q)) return false;
         e->quad = std::move(q);
     }
-    DrawResampled(rt, clip, *e->quad, v[0].color, c.blend);
+    DrawResampled(rt, clip, *e->quad, v[0].color, blend, scissor);
     ++resampledDraws_;
     return true;
 }
 
-bool Renderer::DrawQuad(const Cmd& c) {
-    const SDL_Vertex* v = &verts_[c.firstVertex];
+bool Renderer::SdlCopies(const SDL_Vertex* v, const Texture* tex) {
+    const SDL_Color& col = v[0].color;
+    bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+    float w = std::fabs(v[1].position.x - v[0].position.x) + std::fabs(v[1].position.y - v[0].position.y);
+    float texels = std::fabs(v[1].tex_coord.x - v[0].tex_coord.x) * float(tex->width());
+    bool unscaled = std::fabs(w - texels) < 0.01f;
+    // Flipped or turned copies take SDL's slow path (a temporary surface each).
+    bool upright = v[0].position.y == v[1].position.y &&
+                   (v[1].position.x - v[0].position.x) * (v[1].tex_coord.x - v[0].tex_coord.x) > 0 &&
+                   (v[3].position.y - v[0].position.y) * (v[3].tex_coord.y - v[0].tex_coord.y) > 0;
+    float h = std::fabs(v[3].position.y - v[0].position.y) + std::fabs(v[3].position.x - v[0].position.x);
+    float texelsV = std::fabs(v[3].tex_coord.y - v[0].tex_coord.y) * float(tex->height());
+    unscaled = unscaled && std::fabs(h - texelsV) < 0.01f;
+    return plain && upright && unscaled;
+}
+
+const TextureOpacity* Renderer::OpacityOf(Texture* tex, const RasterTexture& tx) {
+    constexpr size_t kKept = 8;
+    for (size_t i = 0; i < texelOpacity_.size(); ++i) {
+        std::unique_ptr<TextureOpacity>& o = texelOpacity_[i];
+        if (o->serial() != tex->serial()) continue;
+        if (o->version() != tex->version()) o = std::make_unique<TextureOpacity>(tx, tex->serial(), tex->version());
+        std::rotate(texelOpacity_.begin(), texelOpacity_.begin() + static_cast<long>(i),
+                    texelOpacity_.begin() + static_cast<long>(i) + 1);  // the latest first
+        return texelOpacity_.front().get();
+    }
+    if (texelOpacity_.size() >= kKept) texelOpacity_.pop_back();
+    texelOpacity_.insert(texelOpacity_.begin(), std::make_unique<TextureOpacity>(tx, tex->serial(), tex->version()));
+    return texelOpacity_.front().get();
+}
+
+RasterTexture Renderer::RasterOf(Texture* tex) {
+    RasterTexture tx;
+    if (tex) {
+        tex->AttachTo(*this);
+        tx.pixels = tex->drawnPixels().data();
+        tx.width = tex->width();
+        tx.height = tex->height();
+        tx.linear = tex->filterMode() == FilterMode::Linear;
+    }
+    return tx;
+}
+
+bool Renderer::DrawQuad(const SDL_Vertex* v, Texture* tex) {
     const SDL_Color& col = v[0].color;
     float x0 = std::min({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
     float x1 = std::max({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
     float y0 = std::min({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y});
     float y1 = std::max({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y});
-    if (!c.tex) {
+    if (!tex) {
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         SDL_SetRenderDrawColor(sdl_, col.r, col.g, col.b, col.a);
         SDL_RenderFillRectF(sdl_, &dst);
         return true;
     }
-    float tw = float(c.tex->width()), th = float(c.tex->height());
+    float tw = float(tex->width()), th = float(tex->height());
     float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, t0 = v[0].tex_coord.y, t1 = v[3].tex_coord.y;
     if (std::min(u0, u1) < -1e-4f || std::max(u0, u1) > 1.0001f || std::min(t0, t1) < -1e-4f ||
         std::max(t0, t1) > 1.0001f)
@@ -469,7 +735,7 @@ bool Renderer::DrawQuad(const Cmd& c) {
     float w = std::fabs(ux) + std::fabs(uy), h = std::fabs(tx) + std::fabs(ty);
     float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
     SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-    SDL_Texture* native = c.tex->Native(*this);
+    SDL_Texture* native = tex->Native(*this);
     SDL_SetTextureColorMod(native, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(native, col.a);
     SDL_RenderCopyExF(sdl_, native, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -632,6 +898,7 @@ void Renderer::Blit(Texture& source, RColor tint) {
 
 RGBA8 Renderer::ReadPixel(int x, int y) {
     Flush();
+    if (!target_) StopRecording();
     int h = target_ ? target_->height() : height_;
     int w = target_ ? target_->width() : width_;
     if (x < 0 || y < 0 || x >= w || y >= h) return {};
@@ -643,6 +910,7 @@ RGBA8 Renderer::ReadPixel(int x, int y) {
 
 std::vector<RGBA8> Renderer::ReadPixels() {
     Flush();
+    if (!target_) StopRecording();
     int h = target_ ? target_->height() : height_;
     int w = target_ ? target_->width() : width_;
     std::vector<RGBA8> out(static_cast<size_t>(w) * h);

@@ -19,8 +19,10 @@
 #include <SDL.h>
 
 #include "engine/render/camera.h"
+#include "engine/render/frame_record.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/opaque_cover.h"
 #include "engine/render/render_types.h"
 #include "engine/render/soft_raster.h"
 #include "engine/render/texture.h"
@@ -71,8 +73,13 @@ public:
     // full-screen passes, leaving the picture in the output.
     void BeginFrame(RColor clear = RColor::Black());
     void EndFrame();
-    // Executes and drops the pending draws into the current target.
+    // Executes and drops the pending draws into the current target. Later draws come after
+    // them whatever their sorting keys. While a frame is recorded for partial redraw (see
+    // SetPartialRedraw) the frame surface's draws are kept in order and land at EndFrame.
     void Flush();
+    // Flush, and the frame surface's recorded draws land now (for reading the surface
+    // directly mid-frame); the rest of such a frame is drawn as it is submitted.
+    void Settle();
 
     // Switches drawing into a render target texture (nullptr: back to the frame).
     // Pending draws are flushed into the previous target first.
@@ -126,7 +133,7 @@ public:
 
     // Lets triangles be drawn straight into `surface` (RGBA32, the renderer's own
     // output) by the CPU rasteriser. Used by the offscreen display.
-    void SetDirectSurface(SDL_Surface* surface) { direct_ = surface; }
+    void SetDirectSurface(SDL_Surface* surface);
 
     // Draw statistics of the last flushes (calls to the backend).
     int backendCalls() const { return backendCalls_; }
@@ -140,6 +147,25 @@ public:
     // last flushes.
     int resampledDraws() const { return resampledDraws_; }
 
+    // Partial redraw (on by default). A frame drawn on the CPU frame surface (the direct
+    // surface, no full-screen passes) is recorded and drawn at EndFrame, and only where it
+    // differs from the frame before: around the draws added, removed or changed since (see
+    // FrameRecord). The picture is byte for byte the one a whole redraw gives. A frame that
+    // reads pixels, draws a render target or is drawn outside the frame bracket is drawn
+    // whole, as it is submitted, and the frame after it too.
+    void SetPartialRedraw(bool on);
+    bool partialRedraw() const { return partialRedraw_; }
+    // Whether the last EndFrame drew only part of the frame, and how many pixels it drew
+    // (rectangles' areas; the whole target for a whole frame, 0 for an unchanged one).
+    bool lastFramePartial() const { return lastPartial_; }
+    long long lastRedrawnPixels() const { return lastRedrawn_; }
+    // For tests: each partly drawn frame is drawn whole again and compared; the count of
+    // differing pixels so far.
+    void SetVerifyPartialRedraw(bool on) { verify_ = on; }
+    long long partialRedrawMismatches() const { return mismatches_; }
+    // A texture's picture changed (Texture::Upload): recorded draws of it are drawn now.
+    void TextureChanged(Texture* t);
+
 private:
     struct Cmd {
         int layer, order;
@@ -149,10 +175,22 @@ private:
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
         bool quad;  // an axis-aligned textured/plain rectangle, drawn as a copy
     };
-    bool DrawQuad(const Cmd& c);
+    bool DrawQuad(const SDL_Vertex* v, Texture* tex);
+    // Whether an axis-aligned quad goes to SDL's own copy (plain, upright, texel for pixel).
+    static bool SdlCopies(const SDL_Vertex* v, const Texture* tex);
     // Draws a rasterised textured quad from the resampled-quad cache when it has been drawn
     // the same way in the previous frame; false when it is to be drawn directly.
-    bool DrawCachedQuad(const Cmd& c, const RasterTarget& rt, const RasterTexture& tx, const SDL_Rect* clip);
+    bool DrawCachedQuad(Texture* tex, BlendMode blend, const SDL_Vertex* v, const int* idx, uint32_t nv, uint32_t ni,
+                        const RasterTarget& rt, const RasterTexture& tx, const SDL_Rect* clip,
+                        const SDL_Rect* scissor);
+    struct ResampleEntry;
+    ResampleEntry* FindResampled(Texture* tex, bool linear, const SDL_Rect* clip, const SDL_Vertex* v);
+    void RecordCmds();
+    void StopRecording();
+    void Realise();
+    void DrawRecorded(const FrameRecord& rec, const SDL_Rect* scissor);
+    RasterTexture RasterOf(Texture* tex);
+    const TextureOpacity* OpacityOf(Texture* tex, const RasterTexture& tx);
     struct ResampleEntry {
         Texture* tex = nullptr;
         unsigned version = 0;
@@ -195,6 +233,19 @@ private:
     int frameNumber_ = 0;
     std::vector<ResampleEntry> resampled_;
     std::unordered_set<Texture*> textures_;
+    // Partial redraw: the frame being recorded and the one the surface shows.
+    FrameRecord records_[2];
+    int current_ = 0;
+    bool partialRedraw_ = true;
+    bool recording_ = false;
+    bool shown_ = false;  // records_[1 - current_] is what the frame surface holds
+    bool verify_ = false;
+    bool lastPartial_ = false;
+    long long lastRedrawn_ = 0;
+    long long mismatches_ = 0;
+    std::vector<SDL_Rect> dirty_;
+    std::vector<SDL_Rect> parts_;  // per recorded draw, what is left of it to draw
+    std::vector<std::unique_ptr<TextureOpacity>> texelOpacity_;  // the last few textures asked about
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -50,6 +52,9 @@ struct SpanArgs {
     float tw, th;
     SDL_Color flatColor;
     ColumnCache* columns = nullptr;  // optional, for rows of one quad
+    // Pixels at the start of the span that are stepped over but not written (a scissor's
+    // left edge): the samples of the others are those of the whole span.
+    int skip = 0;
 };
 
 // Pixels are RGBA bytes in memory: r is the lowest byte of the little-endian word.
@@ -212,6 +217,9 @@ inline void Shade(uint32_t* d, Texel t, Texel k, bool white) {
 }
 #endif
 
+template <BlendMode M>
+void BlendRow(uint32_t* d, const uint32_t* s, int n, SDL_Color tint);
+
 template <BlendMode M, bool Textured, bool Linear, bool Flat>
 void Span(const SpanArgs& s) {
     // Texture coordinates step in 16.16 fixed point of texel units (times 256
@@ -248,10 +256,28 @@ void Span(const SpanArgs& s) {
             return;
         }
     }
+    int count = s.count;
+    if (s.skip > 0) {
+        // The steps are those of the pixels skipped, in the same arithmetic (wrapping integer
+        // steps, one float addition per pixel), so every written pixel keeps its sample.
+        const uint32_t k = static_cast<uint32_t>(s.skip);
+        u = static_cast<int32_t>(static_cast<uint32_t>(u) + static_cast<uint32_t>(du) * k);
+        v = static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(dv) * k);
+        if constexpr (!Flat)
+            for (int i = 0; i < s.skip; ++i) {
+                fr += dr;
+                fg += dg;
+                fb += db;
+                fa += dA;
+            }
+        px += s.skip;
+        count -= s.skip;
+    }
+    if (count <= 0) return;
     if constexpr (!Textured && Flat) {
         // One colour over the whole span (fills, fades, panels): the blend's source term is
         // the same for every pixel, so only the target's share is worked out per pixel.
-        uint32_t* const end = px + s.count;
+        uint32_t* const end = px + count;
         if (M == BlendMode::None || (M == BlendMode::Alpha && ca0 == 255)) {
             std::fill(px, end, Pack(cr0, cg0, cb0, ca0));
             return;
@@ -308,20 +334,20 @@ void Span(const SpanArgs& s) {
             const Texel tint2 = _mm_unpacklo_epi64(tint, tint);
             const Texel wyHi = Splat(256 - wy), wyLo = Splat(wy);
             if (ColumnCache* cc = s.columns) {
-                if (cc->count != s.count || cc->u != u || cc->du != du || cc->tw != tw) {
-                    cc->cols.resize(static_cast<size_t>(s.count));
+                if (cc->count != count || cc->u != u || cc->du != du || cc->tw != tw) {
+                    cc->cols.resize(static_cast<size_t>(count));
                     int f = fx;
-                    for (int k = 0; k < s.count; ++k, f += du) {
+                    for (int k = 0; k < count; ++k, f += du) {
                         int p = f >> 8;
                         cc->cols[k] = {std::clamp(p, 0, tw - 1), std::clamp(p + 1, 0, tw - 1),
                                        static_cast<uint32_t>(f & 255)};
                     }
-                    cc->weights.resize(static_cast<size_t>(s.count));
-                    for (int k = 0; k < s.count; ++k) {
+                    cc->weights.resize(static_cast<size_t>(count));
+                    for (int k = 0; k < count; ++k) {
                         const short w = static_cast<short>(cc->cols[k].w), iw = static_cast<short>(256 - cc->cols[k].w);
                         cc->weights[k] = _mm_setr_epi16(iw, iw, iw, iw, w, w, w, w);
                     }
-                    cc->count = s.count;
+                    cc->count = count;
                     cc->rowY[0] = cc->rowY[1] = -1;
                     cc->u = u;
                     cc->du = du;
@@ -331,7 +357,7 @@ void Span(const SpanArgs& s) {
                 // RowMix does per row) and kept while the next target row needs it too; a
                 // target row then only mixes its two source rows by its weight.
                 const Column* col = cc->cols.data();
-                const int pairs = cc->separable ? s.count / 2 : 0;
+                const int pairs = cc->separable ? count / 2 : 0;
                 auto mixRow = [&](int y) -> const __m128i* {
                     for (int k = 0; k < 2; ++k)
                         if (cc->rowY[k] == y) return cc->rows[k].data();
@@ -368,7 +394,7 @@ void Span(const SpanArgs& s) {
                 // Shrinking quads use each source row about once: straight from the texels.
                 const __m128i* wts = cc->weights.data();
                 const __m128i zero = _mm_setzero_si128();
-                for (; i + 1 < s.count; i += 2, px += 2) {
+                for (; i + 1 < count; i += 2, px += 2) {
                     const Column &c0 = col[i], &c1 = col[i + 1];
                     uint32_t a0 = row0[c0.p], b0 = row0[c0.q], cc0 = row1[c0.p], d0 = row1[c0.q];
                     uint32_t a1 = row0[c1.p], b1 = row0[c1.q], cc1 = row1[c1.p], d1 = row1[c1.q];
@@ -388,7 +414,7 @@ void Span(const SpanArgs& s) {
                 }
                 fx += i * du;
             }
-            for (; i + 1 < s.count; i += 2, px += 2, fx += 2 * du) {
+            for (; i + 1 < count; i += 2, px += 2, fx += 2 * du) {
                 int p0 = fx >> 8, p1 = (fx + du) >> 8;
                 uint32_t w0 = static_cast<uint32_t>(fx & 255), w1 = static_cast<uint32_t>((fx + du) & 255);
                 int q0 = std::clamp(p0 + 1, 0, tw - 1), q1 = std::clamp(p1 + 1, 0, tw - 1);
@@ -401,7 +427,7 @@ void Span(const SpanArgs& s) {
                 PutPair<M>(px, m, tint2, white, opaqueCopy && ((a0 & b0 & c0 & d0 & a1 & b1 & c1 & d1) >> 24) == 255);
             }
 #endif
-            for (; i < s.count; ++i, ++px, fx += du) {
+            for (; i < count; ++i, ++px, fx += du) {
                 int x0 = fx >> 8;
                 uint32_t wx = static_cast<uint32_t>(fx & 255);
                 int x1 = std::clamp(x0 + 1, 0, tw - 1);
@@ -411,6 +437,31 @@ void Span(const SpanArgs& s) {
                 Shade<M>(px, Bilerp(a, b, c, d, wx, wy), tint, white);
             }
             return;
+        }
+    }
+    if constexpr (Textured && !Linear && Flat && M != BlendMode::None) {
+        // Texel for pixel along a texture row (unscaled sprites and text, flipped or not): the
+        // texels are a run of one row, blended as the pixels of a resampled quad are.
+        // The steps need not be exactly one texel: the texel of pixel i, (u + i du) >> 16,
+        // less i (or plus i, backwards) never falls and never rises, so when it is the same at
+        // both ends the pixels read the run first, first + 1, ... (or first - 1, ...).
+        const int sign = du > 0 ? 1 : -1;
+        if (dv == 0 && std::abs(du - sign * 65536) < 1024) {
+            const int first = u >> 16;
+            const int last = first + sign * (count - 1);
+            const int64_t end = static_cast<int64_t>(u) + static_cast<int64_t>(du) * (count - 1);
+            if (static_cast<int>(end >> 16) == last && std::min(first, last) >= 0 && std::max(first, last) < tw) {
+                const uint32_t* row = tp + static_cast<size_t>(std::clamp(v >> 16, 0, th - 1)) * tw;
+                if (du > 0) {
+                    BlendRow<M>(px, row + first, count, s.flatColor);
+                } else {
+                    thread_local std::vector<uint32_t> run;
+                    run.resize(static_cast<size_t>(count));
+                    for (int k = 0; k < count; ++k) run[static_cast<size_t>(k)] = row[first - k];
+                    BlendRow<M>(px, run.data(), count, s.flatColor);
+                }
+                return;
+            }
         }
     }
     int i = 0;
@@ -434,7 +485,7 @@ void Span(const SpanArgs& s) {
             c = row1[x0];
             d = row1[x1];
         };
-        for (; i + 1 < s.count; i += 2, px += 2, u += 2 * du, v += 2 * dv) {
+        for (; i + 1 < count; i += 2, px += 2, u += 2 * du, v += 2 * dv) {
             uint32_t a0, b0, c0, d0, wx0, wy0, a1, b1, c1, d1, wx1, wy1;
             fetch(u, v, a0, b0, c0, d0, wx0, wy0);
             fetch(u + du, v + dv, a1, b1, c1, d1, wx1, wy1);
@@ -446,7 +497,7 @@ void Span(const SpanArgs& s) {
         }
     }
 #endif
-    for (; i < s.count; ++i, ++px) {
+    for (; i < count; ++i, ++px) {
         uint32_t cr = cr0, cg = cg0, cb = cb0, ca = ca0;
         Texel k = tint;
         if constexpr (!Flat) {
@@ -511,8 +562,13 @@ inline bool TopLeft(float ax, float ay, float bx, float by) {
     return (dy == 0 && dx < 0) || dy > 0;
 }
 
-void Triangle(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const SDL_Vertex& A, const SDL_Vertex& B0,
-              const SDL_Vertex& C0, const RasterTexture* tex, BlendMode mode) {
+// Pixels written: those of the scissor (sx0, sy0)-(sx1, sy1) exclusive, within the clip.
+struct Scissor {
+    int x0, y0, x1, y1;
+};
+
+void Triangle(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const Scissor& sc, const SDL_Vertex& A,
+              const SDL_Vertex& B0, const SDL_Vertex& C0, const RasterTexture* tex, BlendMode mode) {
     const SDL_Vertex* pa = &A;
     const SDL_Vertex* pb = &B0;
     const SDL_Vertex* pc = &C0;
@@ -552,7 +608,10 @@ void Triangle(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const 
     const float tw = tex ? float(tex->width) : 0.0f, th = tex ? float(tex->height) : 0.0f;
     const SpanFn span = PickSpan(mode, tex != nullptr, tex && tex->linear, flat);
 
-    for (int y = y0; y <= y1; ++y) {
+    // Rows and spans are worked out from the clipped box alone; the scissor only picks
+    // which of their pixels are written.
+    const int rowEnd = std::min(y1, sc.y1 - 1);
+    for (int y = std::max(y0, sc.y0); y <= rowEnd; ++y) {
         float py = y + 0.5f, px0 = x0 + 0.5f;
         float w[3] = {edge(bx, by, qx, qy, px0, py), edge(qx, qy, ax, ay, px0, py), edge(ax, ay, bx, by, px0, py)};
         // The span of x where every edge function is inside: solve each edge for
@@ -583,12 +642,15 @@ void Triangle(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const 
         if (xs > xe) continue;
         while (xs > x0 && inside(xs - 1)) --xs;
         while (xe < x1 && inside(xe + 1)) ++xe;
+        const int we = std::min(xe, sc.x1 - 1);
+        if (std::max(xs, sc.x0) > we) continue;
         float l1 = (w[1] + edx[1] * float(xs - x0)) * inv, l2 = (w[2] + edx[2] * float(xs - x0)) * inv;
         float f[6];
         for (int k = 0; k < 6; ++k) f[k] = fa[k] + (fb[k] - fa[k]) * l1 + (fc[k] - fa[k]) * l2;
         uint32_t* px = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y - tg.originY) * tg.pitch) +
                        (xs - tg.originX);
-        SpanArgs sa{px, xe - xs + 1, f, dfdx, tex, tw, th, pa->color};
+        SpanArgs sa{px, we - xs + 1, f, dfdx, tex, tw, th, pa->color};
+        sa.skip = std::max(0, sc.x0 - xs);
         span(sa);
     }
 }
@@ -597,8 +659,8 @@ void Triangle(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const 
 // Two triangles (a, b, c), (a, c, d) that make an axis-aligned rectangle with
 // flat colour and affine texture coordinates are filled row by row without
 // edge tests. Returns false when they don't.
-bool Rect(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const SDL_Vertex* verts, const int* idx,
-          const RasterTexture* tex, BlendMode mode) {
+bool Rect(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const Scissor& sc, const SDL_Vertex* verts,
+          const int* idx, const RasterTexture* tex, BlendMode mode) {
     if (idx[3] != idx[0] || idx[4] != idx[2]) return false;
     const SDL_Vertex &a = verts[idx[0]], &b = verts[idx[1]], &c = verts[idx[2]], &d = verts[idx[5]];
     bool horiz = a.position.y == b.position.y && c.position.y == d.position.y && a.position.x == d.position.x &&
@@ -623,6 +685,10 @@ bool Rect(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const SDL_
     int y0 = std::max(cy0, FloorInt(miny + 0.5f) + (static_cast<float>(FloorInt(miny + 0.5f)) + 0.5f < miny ? 1 : 0));
     int y1 = std::min(cy1, FloorInt(maxy + 0.5f) + (static_cast<float>(FloorInt(maxy + 0.5f)) + 0.5f < maxy ? 1 : 0));
     if (x0 >= x1 || y0 >= y1) return true;
+    // Written: the scissor's part. Samples along a row are stepped from x0 as ever.
+    const int wx0 = std::max(x0, sc.x0), wx1 = std::min(x1, sc.x1);
+    const int wy0 = std::max(y0, sc.y0), wy1 = std::min(y1, sc.y1);
+    if (wx0 >= wx1 || wy0 >= wy1) return true;
     // uv gradients from the edges a->b and a->d.
     float dudx, dvdx, dudy, dvdy;
     if (horiz) {
@@ -639,16 +705,19 @@ bool Rect(const RasterTarget& tg, int cx0, int cy0, int cx1, int cy1, const SDL_
     const float tw = tex ? float(tex->width) : 0.0f, th = tex ? float(tex->height) : 0.0f;
     thread_local ColumnCache columns;
     columns.count = -1;
-    columns.separable = tex && horiz && std::fabs(dvdy * th) < 1.0f;
+    // Source rows mixed along x once serve every target row that samples them: several when
+    // the quad grows along y, two when it keeps its size.
+    columns.separable = tex && horiz && std::fabs(dvdy * th) < 1.0f + 1.0f / 64;
 #if defined(__SSE2__)
     columns.rowY[0] = columns.rowY[1] = -1;
 #endif
-    for (int y = y0; y < y1; ++y) {
+    for (int y = wy0; y < wy1; ++y) {
         float px = x0 + 0.5f - a.position.x, py = y + 0.5f - a.position.y;
         float f[6] = {a.tex_coord.x + dudx * px + dudy * py, a.tex_coord.y + dvdx * px + dvdy * py, 0, 0, 0, 0};
         uint32_t* row = reinterpret_cast<uint32_t*>(tg.pixels + static_cast<size_t>(y - tg.originY) * tg.pitch) +
                         (x0 - tg.originX);
-        SpanArgs sa{row, x1 - x0, f, dfdx, tex, tw, th, a.color, &columns};
+        SpanArgs sa{row, wx1 - x0, f, dfdx, tex, tw, th, a.color, &columns};
+        sa.skip = wx0 - x0;
         span(sa);
     }
     return true;
@@ -727,7 +796,7 @@ bool ResampleQuad(int targetW, int targetH, const SDL_Rect* clip, const SDL_Vert
         v[k].color = {255, 255, 255, 255};
     }
     static const int quadIdx[6] = {0, 1, 2, 0, 2, 3};
-    if (idx[3] != idx[0] || idx[4] != idx[2] || !Rect(tg, x0, y0, x1, y1, v, quadIdx, &texture, BlendMode::None))
+    if (idx[3] != idx[0] || idx[4] != idx[2] || !Rect(tg, x0, y0, x1, y1, Scissor{x0, y0, x1, y1}, v, quadIdx, &texture, BlendMode::None))
         return false;
     bool opaque = true;
     for (uint32_t p : out.pixels) opaque = opaque && (p >> 24) == 255;
@@ -736,15 +805,16 @@ bool ResampleQuad(int targetW, int targetH, const SDL_Rect* clip, const SDL_Vert
 }
 
 void DrawResampled(const RasterTarget& target, const SDL_Rect* clip, const ResampledQuad& q, SDL_Color tint,
-                   BlendMode blend) {
+                   BlendMode blend, const SDL_Rect* scissor) {
     int cx0 = std::max(0, q.x), cy0 = std::max(0, q.y);
     int cx1 = std::min(target.width, q.x + q.width), cy1 = std::min(target.height, q.y + q.height);
-    if (clip) {
-        cx0 = std::max(cx0, clip->x);
-        cy0 = std::max(cy0, clip->y);
-        cx1 = std::min(cx1, clip->x + clip->w);
-        cy1 = std::min(cy1, clip->y + clip->h);
-    }
+    for (const SDL_Rect* r : {clip, scissor})
+        if (r) {
+            cx0 = std::max(cx0, r->x);
+            cy0 = std::max(cy0, r->y);
+            cx1 = std::min(cx1, r->x + r->w);
+            cy1 = std::min(cy1, r->y + r->h);
+        }
     if (cx0 >= cx1 || cy0 >= cy1) return;
     const int n = cx1 - cx0;
     const bool copy = blend != BlendMode::Additive && q.opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
@@ -763,7 +833,7 @@ void DrawResampled(const RasterTarget& target, const SDL_Rect* clip, const Resam
 }
 
 void RasterTriangles(const RasterTarget& target, const SDL_Rect* clip, const SDL_Vertex* verts, const int* indices,
-                     int indexCount, const RasterTexture* texture, BlendMode blend) {
+                     int indexCount, const RasterTexture* texture, BlendMode blend, const SDL_Rect* scissor) {
     int cx0 = 0, cy0 = 0, cx1 = target.width, cy1 = target.height;
     if (clip) {
         cx0 = std::max(cx0, clip->x);
@@ -772,13 +842,19 @@ void RasterTriangles(const RasterTarget& target, const SDL_Rect* clip, const SDL
         cy1 = std::min(cy1, clip->y + clip->h);
     }
     if (cx0 >= cx1 || cy0 >= cy1) return;
+    Scissor sc{cx0, cy0, cx1, cy1};
+    if (scissor) {
+        sc = {std::max(cx0, scissor->x), std::max(cy0, scissor->y), std::min(cx1, scissor->x + scissor->w),
+              std::min(cy1, scissor->y + scissor->h)};
+        if (sc.x0 >= sc.x1 || sc.y0 >= sc.y1) return;
+    }
     if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0)) texture = nullptr;
     for (int i = 0; i + 2 < indexCount; i += 3) {
-        if (i + 5 < indexCount && Rect(target, cx0, cy0, cx1, cy1, verts, indices + i, texture, blend)) {
+        if (i + 5 < indexCount && Rect(target, cx0, cy0, cx1, cy1, sc, verts, indices + i, texture, blend)) {
             i += 3;
             continue;
         }
-        Triangle(target, cx0, cy0, cx1, cy1, verts[indices[i]], verts[indices[i + 1]], verts[indices[i + 2]], texture,
+        Triangle(target, cx0, cy0, cx1, cy1, sc, verts[indices[i]], verts[indices[i + 1]], verts[indices[i + 2]], texture,
                  blend);
     }
 }

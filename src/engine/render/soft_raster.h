@@ -32,8 +32,13 @@ struct RasterTexture {
 
 // Draws indexed triangles. `clip` may be null. Texture coordinates are in the
 // top-down convention, 0..1 across the texture (clamped at the edges).
+// `scissor` (may be null) limits the pixels written without changing them: each pixel it
+// lets through gets exactly the bytes it gets without it. (The clip is different: the
+// samples along a row are stepped from where the clipped row starts.) A frame can so be
+// drawn again in parts.
 void RasterTriangles(const RasterTarget& target, const SDL_Rect* clip, const SDL_Vertex* verts, const int* indices,
-                     int indexCount, const RasterTexture* texture, BlendMode blend);
+                     int indexCount, const RasterTexture* texture, BlendMode blend,
+                     const SDL_Rect* scissor = nullptr);
 
 // An axis-aligned textured quad sampled once: what RasterTriangles would draw for it with
 // no tint and no blending, over the target pixels it covers (the rest of the rectangle is
@@ -54,6 +59,6 @@ bool ResampleQuad(int targetW, int targetH, const SDL_Rect* clip, const SDL_Vert
 
 // Draws a resampled quad tinted by `tint` with the alpha or additive blend (None is drawn as alpha).
 void DrawResampled(const RasterTarget& target, const SDL_Rect* clip, const ResampledQuad& quad, SDL_Color tint,
-                   BlendMode blend);
+                   BlendMode blend, const SDL_Rect* scissor = nullptr);
 
 }  // namespace engine

@@ -4,15 +4,22 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/render/renderer.h"
 
 namespace engine {
 
+namespace {
+std::atomic<uint64_t> g_nextSerial{1};
+}  // namespace
+
 Texture::Texture(int width, int height)
     : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1),
-      pixels_(static_cast<size_t>(width_) * height_) {}
+      pixels_(static_cast<size_t>(width_) * height_), serial_(g_nextSerial++) {}
+
+void Texture::TellOwner() { owner_->TextureChanged(this); }
 
 Texture::~Texture() { ReleaseNative(); }
 
@@ -126,8 +133,10 @@ void Texture::AttachTo(Renderer& renderer) {
 }
 
 void Texture::ReleaseNative() {
-    if (native_) SDL_DestroyTexture(native_);
+    // The renderer first: draws of this texture still waiting in its frame are drawn now,
+    // with this picture and its copy.
     if (owner_) owner_->Untrack(this);
+    if (native_) SDL_DestroyTexture(native_);
     native_ = nullptr;
     owner_ = nullptr;
     nativeVersion_ = 0;

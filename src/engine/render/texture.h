@@ -6,6 +6,7 @@
 // SetPixel changes only the CPU buffer; Upload makes the changes visible to
 // drawing. Render targets are textures the renderer draws into; their CPU
 // buffer is filled on demand by Renderer::ReadTexture.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,10 +59,13 @@ public:
         ++version_;
         writtenSinceUpload_ = false;
         snapshotValid_ = false;
+        if (owner_) TellOwner();
     }
 
     // Counts Uploads: a drawn picture derived from this texture is stale once it changes.
     unsigned version() const { return version_; }
+    // Unique to this texture in the process (addresses are reused, serials are not).
+    uint64_t serial() const { return serial_; }
     // Raw rows, top row first, RGBA bytes (for the backend and for saving).
     const std::vector<RGBA8>& rowsTopDown() const { return pixels_; }
     std::vector<RGBA8>& mutableRowsTopDown() {
@@ -86,6 +90,7 @@ public:
     int nativeHeight() const { return height_ + (padded_ ? 1 : 0); }
 
 private:
+    void TellOwner();
     // Keeps the uploaded picture for CPU drawing when the buffer changes before the next Upload.
     void BeforeWrite() {
         if (cpuDrawn_ && !writtenSinceUpload_) {
@@ -103,6 +108,7 @@ private:
     std::vector<RGBA8> snapshot_;
     bool snapshotValid_ = false, writtenSinceUpload_ = false, cpuDrawn_ = false;
     unsigned version_ = 1;
+    uint64_t serial_;
     unsigned nativeVersion_ = 0;
     SDL_Texture* native_ = nullptr;
     bool padded_ = false;
