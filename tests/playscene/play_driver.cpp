@@ -63,6 +63,16 @@ namespace fs = std::filesystem;
 
 namespace playdriver {
 
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "play-run-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+    m_Path = tmpl;
+}
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_Path, ec);
+}
+
 namespace {
 
 std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }

@@ -32,6 +32,19 @@ class GameObject;
 
 namespace playdriver {
 
+// A fresh folder under the system's temporary folder, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_Path; }
+
+private:
+    std::filesystem::path m_Path;
+};
+
 // What the save file holds: its version, the equipment id counter and each of its user tables
 // as a JSON array (null for a table the file leaves out).
 struct SaveTables {

@@ -43,22 +43,6 @@ namespace {
 constexpr int32_t kArea = 2;
 constexpr int32_t kCureSkill = 3;  // a skill whose effect is a one-off cure
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "play-roads-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-        m_Path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_Path, ec);
-    }
-    const fs::path& path() const { return m_Path; }
-
-private:
-    fs::path m_Path;
-};
 
 WorldOptions Tokyo(const std::string& adAnswer = "watched") {
     WorldOptions o;
@@ -109,7 +93,7 @@ void StoreSuspendedRun(int32_t lv, int32_t exp, int32_t life, const std::vector<
 
 // One world over a fresh save with `gems` gems: the home screen started, `road` played.
 void Road(const WorldOptions& options, int32_t gems, const std::function<void(PlayWorld&)>& road) {
-    TempDir dir;
+    playdriver::TempDir dir;
     PlayWorld::PrepareSave(dir.path(), options, gems);
     PlayWorld w(dir.path(), options);
     road(w);

@@ -32,22 +32,6 @@ constexpr int32_t kQuestClearStages = 203;
 constexpr int32_t kQuestRarity3 = 210;
 constexpr int32_t kQuestMaterials = 208;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "play-run-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-        m_Path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_Path, ec);
-    }
-    const fs::path& path() const { return m_Path; }
-
-private:
-    fs::path m_Path;
-};
 
 WorldOptions Tokyo() {
     WorldOptions o;
@@ -170,7 +154,7 @@ SaveTables PlayTheRun(PlayWorld& w) {
 }  // namespace
 
 TEST(PlayRun, StageClearedWithTheDoublingThenContinuedAndRetired) {
-    TempDir dir;
+    playdriver::TempDir dir;
     PlayWorld::PrepareSave(dir.path(), Tokyo(), 0);
     PlayWorld w(dir.path(), Tokyo());
     const SaveTables end = PlayTheRun(w);
@@ -180,7 +164,7 @@ TEST(PlayRun, StageClearedWithTheDoublingThenContinuedAndRetired) {
 }
 
 TEST(PlayRun, TheSameRunTwiceLeavesTheSameTables) {
-    TempDir seed, a, b;
+    playdriver::TempDir seed, a, b;
     PlayWorld::PrepareSave(seed.path(), Tokyo(), 0);
     for (const fs::path* d : {&a.path(), &b.path()})
         fs::copy(seed.path(), *d, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
