@@ -111,6 +111,43 @@ TEST_F(UIDraw, SlicedImageKeepsItsBorders) {
     EXPECT_EQ(nearEdge.g, 255);
 }
 
+TEST_F(UIDraw, SlicedImageAtFractionalPlacesLeavesNoSeams) {
+    // A window whose frame is not the reference height puts panels off the pixel grid. Each
+    // corner is one texel per pixel, its neighbours stretched: all nine pieces must meet on
+    // the same pixel rows and columns, or the white behind shows through at the corners.
+    Texture tex(32, 32);
+    tex.Fill({40 / 255.0f, 40 / 255.0f, 60 / 255.0f, 1});
+    tex.setFilterMode(FilterMode::Linear);
+    tex.Upload();
+    Square(Color::white());
+    Image* img = Box("panel", nullptr, {50, 50}, {60, 40});
+    img->SetSprite(Sprite::Create(&tex, {0, 0, 32, 32}, {0.5f, 0.5f}), SpriteBorder{8, 8, 8, 8});
+    img->SetType(Image::Type::Sliced);
+    const float offsets[] = {0.0f, 0.25f, 0.5f, 0.7f, 0.9f};
+    for (float dx : offsets)
+        for (float dy : offsets) {
+            img->rectTransform()->SetAnchoredPosition({50 + dx, 50 + dy});
+            Renderer& r = display.renderer();
+            r.BeginFrame(RColor::Black());
+            UISystem::Draw(r);
+            r.EndFrame();
+            const std::vector<RGBA8> px = display.ReadFrame();  // rows top first
+            // The panel spans x 20+dx..80+dx and y 30+dy..70+dy (y up); every pixel whole
+            // inside it, a pixel clear of the edges, is the panel's colour.
+            int bad = 0;
+            std::string first;
+            for (int y = 32; y <= 68; ++y)
+                for (int x = 21; x <= 79; ++x) {
+                    const RGBA8 p = px[static_cast<size_t>(99 - y) * 100 + x];
+                    if (p.r == 40 && p.g == 40 && p.b == 60) continue;
+                    if (bad++ == 0)
+                        first = "(" + std::to_string(x) + "," + std::to_string(y) + ") = " + std::to_string(p.r) +
+                                "," + std::to_string(p.g) + "," + std::to_string(p.b);
+                }
+            EXPECT_EQ(bad, 0) << "offset " << dx << "," << dy << ": first " << first;
+        }
+}
+
 TEST_F(UIDraw, FilledNineSliceSpriteKeepsItsEndsAtEveryAmount) {
     // A 3 x 3 sprite: red border ring, green centre, one-pixel borders. Filled to 0.5 from the
     // left, the bar ends in a red border column at its cut, not in a stretched half texture.

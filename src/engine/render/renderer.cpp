@@ -12,6 +12,9 @@ namespace engine {
 
 namespace {
 
+// How far from a whole pixel a position may be and still count as on it (transform rounding).
+constexpr float kGridSlack = 1e-3f;
+
 SDL_BlendMode ToSdl(BlendMode b) {
     switch (b) {
         case BlendMode::Additive: return SDL_BLENDMODE_ADD;
@@ -669,7 +672,14 @@ bool Renderer::SdlCopies(const SDL_Vertex* v, const Texture* tex) {
     float h = std::fabs(v[3].position.y - v[0].position.y) + std::fabs(v[3].position.x - v[0].position.x);
     float texelsV = std::fabs(v[3].tex_coord.y - v[0].tex_coord.y) * float(tex->height());
     unscaled = unscaled && std::fabs(h - texelsV) < 0.01f;
-    return plain && upright && unscaled;
+    // SDL places a copy on whole pixels; one off the pixel grid (a window whose frame is not
+    // the reference size) is sampled between texels by our rasteriser, so it lands on the
+    // same pixels as the stretched quads around it (the edges of a nine-slice panel).
+    bool onGrid = true;
+    for (int k = 0; k < 4 && onGrid; ++k)
+        onGrid = std::fabs(v[k].position.x - std::round(v[k].position.x)) < kGridSlack &&
+                 std::fabs(v[k].position.y - std::round(v[k].position.y)) < kGridSlack;
+    return plain && upright && unscaled && onGrid;
 }
 
 const TextureOpacity* Renderer::OpacityOf(Texture* tex, const RasterTexture& tx) {
@@ -735,6 +745,12 @@ bool Renderer::DrawQuad(const SDL_Vertex* v, Texture* tex) {
     float w = std::fabs(ux) + std::fabs(uy), h = std::fabs(tx) + std::fabs(ty);
     float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
     SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    // SDL truncates the rectangle to whole pixels: a corner a hair short of a pixel line
+    // (99.99998) would land a pixel early, apart from the rasterised quads next to it.
+    auto snap = [](float& f) {
+        if (std::fabs(f - std::round(f)) < kGridSlack) f = std::round(f);
+    };
+    snap(dst.x), snap(dst.y), snap(dst.w), snap(dst.h);
     SDL_Texture* native = tex->Native(*this);
     SDL_SetTextureColorMod(native, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(native, col.a);
