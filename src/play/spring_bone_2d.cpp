@@ -73,6 +73,7 @@ void SpringBone2D::Settle(float dt) {
         extra = (scalePositive == towardNegX) ? m_DeltaDamping : -m_DeltaDamping;
     }
     if (!(m_PrevDeltaTime > 0.0f)) m_PrevDeltaTime = dt;
+    m_InvPrevDeltaTime = 1.0f / m_PrevDeltaTime;
     const RefBone* lastRoot = nullptr;
     for (auto& bone : m_Bones) {
         if (!bone->m_Parent) {
@@ -91,7 +92,8 @@ void SpringBone2D::UpdateRoot(RefBone& bone, const RefBone* previousRoot) {
     if (!t) return;
     // The previous root (if it shares this one's parent) was settled just now, and its
     // parent's map taken then: nothing between can have moved that parent.
-    const bool shared = bone.m_SharesParentWorld && previousRoot && previousRoot->m_Transform.get();
+    const Transform* previous = previousRoot ? previousRoot->m_Transform.get() : nullptr;
+    const bool shared = bone.m_SharesParentWorld && previous && previous->parent() == t->parent();
     bone.m_ParentWorld = shared ? previousRoot->m_ParentWorld : ParentWorld(t);
     bone.m_Local = t->LocalMatrix();
     bone.m_World = bone.m_ParentWorld * bone.m_Local;
@@ -114,7 +116,7 @@ void SpringBone2D::UpdatePosition(RefBone& bone, float extraDamp, float dt) {
     bone.m_ParentWorld = p->m_World;
 
     // 1-3: velocity from the last step, spring toward the rest point, gravity, damping.
-    Vector3 v = (bone.m_Position - bone.m_PrevPosition) / m_PrevDeltaTime;
+    Vector3 v = (bone.m_Position - bone.m_PrevPosition) * m_InvPrevDeltaTime;
     const Vector3 rest = p->m_World.Apply(bone.m_DefLocalPosition);
     v = v + (rest - bone.m_Position) * (m_Spring * dt);
     v = (v + Vector3(0.0f, -m_Gravity, 0.0f) * dt) * (m_Damp + extraDamp);
@@ -151,8 +153,9 @@ void SpringBone2D::UpdatePosition(RefBone& bone, float extraDamp, float dt) {
             // two directions' dot and cross over their lengths.
             const float r = std::sqrt(cross * cross + dot * dot);
             if (r > 0.0f && std::isfinite(r)) {
-                const float cs = dot / r;
-                const float sn = det < 0.0f ? -cross / r : cross / r;
+                const float inv = 1.0f / r;
+                const float cs = dot * inv;
+                const float sn = det < 0.0f ? -cross * inv : cross * inv;
                 Transform::Affine& l = p->m_Local;
                 const float m00 = cs * l.m00 - sn * l.m10, m01 = cs * l.m01 - sn * l.m11;
                 const float m10 = sn * l.m00 + cs * l.m10, m11 = sn * l.m01 + cs * l.m11;

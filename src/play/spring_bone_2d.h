@@ -100,6 +100,7 @@ private:
 
     std::vector<std::unique_ptr<RefBone>> m_Bones;
     float m_PrevDeltaTime = 0.0f;
+    float m_InvPrevDeltaTime = 0.0f;  // 1 / m_PrevDeltaTime for the settle under way
     engine::Vector3 m_PosPrev;
     bool m_Initialized = false;
 };
