@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/time.h"
 
@@ -32,6 +33,16 @@ void SpringBone2D::Initialize() {
     m_Bones.clear();
     for (const auto& root : m_RootBones)
         if (Transform* t = root.get()) InitializeRecursive(t, nullptr);
+    // Roots side by side under one parent (the usual rig) share its world map in a settle.
+    std::unordered_set<const Transform*> boneTransforms;
+    for (const auto& bone : m_Bones) boneTransforms.insert(bone->transform());
+    const Transform* lastRootParent = nullptr;
+    for (auto& bone : m_Bones) {
+        if (bone->m_Parent) continue;
+        const Transform* parent = bone->transform()->parent();
+        bone->m_SharesParentWorld = parent && parent == lastRootParent && !boneTransforms.count(parent);
+        lastRootParent = parent;
+    }
     m_PrevDeltaTime = engine::Time::deltaTime();
     m_PosPrev = transform()->position();
     m_Initialized = true;
@@ -62,30 +73,50 @@ void SpringBone2D::Settle(float dt) {
         extra = (scalePositive == towardNegX) ? m_DeltaDamping : -m_DeltaDamping;
     }
     if (!(m_PrevDeltaTime > 0.0f)) m_PrevDeltaTime = dt;
-    for (auto& bone : m_Bones) UpdatePosition(*bone, extra, dt);
+    m_InvPrevDeltaTime = 1.0f / m_PrevDeltaTime;
+    const RefBone* lastRoot = nullptr;
+    for (auto& bone : m_Bones) {
+        if (!bone->m_Parent) {
+            UpdateRoot(*bone, lastRoot);
+            lastRoot = bone.get();
+        } else {
+            UpdatePosition(*bone, extra, dt);
+        }
+    }
     m_PrevDeltaTime = dt;
     m_PosPrev = transform()->position();
+}
+
+void SpringBone2D::UpdateRoot(RefBone& bone, const RefBone* previousRoot) {
+    Transform* t = bone.m_Transform.get();
+    if (!t) return;
+    // The previous root (if it shares this one's parent) was settled just now, and its
+    // parent's map taken then: nothing between can have moved that parent.
+    const Transform* previous = previousRoot ? previousRoot->m_Transform.get() : nullptr;
+    const bool shared = bone.m_SharesParentWorld && previous && previous->parent() == t->parent();
+    bone.m_ParentWorld = shared ? previousRoot->m_ParentWorld : ParentWorld(t);
+    bone.m_Local = t->LocalMatrix();
+    bone.m_World = bone.m_ParentWorld * bone.m_Local;
+    bone.m_PrevPosition = bone.m_Position;
+    bone.m_Position = Translation(bone.m_World);
 }
 
 void SpringBone2D::UpdatePosition(RefBone& bone, float extraDamp, float dt) {
     Transform* t = bone.m_Transform.get();
     RefBone* p = bone.m_Parent;
-    if (!p) {
-        if (!t) return;
-        bone.m_ParentWorld = ParentWorld(t);
-        bone.m_World = bone.m_ParentWorld * t->LocalMatrix();
-        bone.m_PrevPosition = bone.m_Position;
-        bone.m_Position = Translation(bone.m_World);
+    Transform* pt = p->m_Transform.get();
+    if (!t || !pt) {
+        // A destroyed bone (or parent) is left alone; a live one keeps its local map
+        // current for its own children.
+        if (t) bone.m_Local = t->LocalMatrix();
         return;
     }
-    Transform* pt = p->m_Transform.get();
-    if (!t || !pt) return;  // a destroyed bone (or parent) is left alone
 
     // The parent's world map as it stands now (its own parent may have turned it).
     bone.m_ParentWorld = p->m_World;
 
     // 1-3: velocity from the last step, spring toward the rest point, gravity, damping.
-    Vector3 v = (bone.m_Position - bone.m_PrevPosition) / m_PrevDeltaTime;
+    Vector3 v = (bone.m_Position - bone.m_PrevPosition) * m_InvPrevDeltaTime;
     const Vector3 rest = p->m_World.Apply(bone.m_DefLocalPosition);
     v = v + (rest - bone.m_Position) * (m_Spring * dt);
     v = (v + Vector3(0.0f, -m_Gravity, 0.0f) * dt) * (m_Damp + extraDamp);
@@ -117,9 +148,28 @@ void SpringBone2D::UpdatePosition(RefBone& bone, float extraDamp, float dt) {
             const Transform::Affine& pp = p->m_ParentWorld;
             const float det = pp.m00 * pp.m11 - pp.m01 * pp.m10;
             pt->Rotate(det < 0.0f ? -degrees : degrees);
-            p->m_World = p->m_ParentWorld * pt->LocalMatrix();
+            // The parent's local map is a turn times its scale, so the turned map is the
+            // turn by the same angle applied to the old one; its cosine and sine are the
+            // two directions' dot and cross over their lengths.
+            const float r = std::sqrt(cross * cross + dot * dot);
+            if (r > 0.0f && std::isfinite(r)) {
+                const float inv = 1.0f / r;
+                const float cs = dot * inv;
+                const float sn = det < 0.0f ? -cross * inv : cross * inv;
+                Transform::Affine& l = p->m_Local;
+                const float m00 = cs * l.m00 - sn * l.m10, m01 = cs * l.m01 - sn * l.m11;
+                const float m10 = sn * l.m00 + cs * l.m10, m11 = sn * l.m01 + cs * l.m11;
+                l.m00 = m00;
+                l.m01 = m01;
+                l.m10 = m10;
+                l.m11 = m11;
+            } else {
+                p->m_Local = pt->LocalMatrix();
+            }
+            p->m_World = p->m_ParentWorld * p->m_Local;
             bone.m_ParentWorld = p->m_World;
         }
     }
-    bone.m_World = bone.m_ParentWorld * t->LocalMatrix();
+    bone.m_Local = t->LocalMatrix();
+    bone.m_World = bone.m_ParentWorld * bone.m_Local;
 }

@@ -45,9 +45,14 @@ public:
         engine::Vector3 m_PrevPosition;
         engine::Vector3 m_Position;
         float m_Magnitude = 0.0f;
-        // World maps of this frame's settle: the transform's parent and the transform itself.
+        // Maps of this frame's settle: the transform's parent in the world, the transform's
+        // own local map (kept up to date as the bone is turned) and the transform in the world.
         engine::Transform::Affine m_ParentWorld;
+        engine::Transform::Affine m_Local;
         engine::Transform::Affine m_World;
+        // A root bone whose transform's parent is the previous root's, and not itself a bone:
+        // its parent's world map is the previous root's.
+        bool m_SharesParentWorld = false;
     };
 
     // Template values.
@@ -90,10 +95,12 @@ public:
 
 private:
     void InitializeRecursive(engine::Transform* current, RefBone* parent);
+    void UpdateRoot(RefBone& bone, const RefBone* previousRoot);
     void UpdatePosition(RefBone& bone, float extraDamp, float dt);
 
     std::vector<std::unique_ptr<RefBone>> m_Bones;
     float m_PrevDeltaTime = 0.0f;
+    float m_InvPrevDeltaTime = 0.0f;  // 1 / m_PrevDeltaTime for the settle under way
     engine::Vector3 m_PosPrev;
     bool m_Initialized = false;
 };

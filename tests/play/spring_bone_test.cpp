@@ -1,9 +1,11 @@
 // Spring bones: rest under gravity, single-bone chains, direction-dependent
-// damping, stopped game time and long erratic runs.
+// damping, stopped game time, long erratic runs and a recorded swing.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -190,6 +192,86 @@ TEST_F(SpringBoneTest, LongErraticRunKeepsEveryBoneFinite) {
         if (b->parent()) {
             EXPECT_NEAR((b->position() - b->parent()->position()).Magnitude(), b->magnitude(), 1e-3f);
         }
+}
+
+// The swing of a small rig, recorded from the settle as first written (an
+// angle to turn by from atan2, the turned parent's matrix rebuilt from its
+// angle): every bone's world place and local angle at frames 100, 200 and 300.
+// The rig has a fork, an odd-scaled bone, a body that walks, turns round and
+// sways its root bone, and sideways damping. A rewrite of the maths may only
+// move these by float rounding. BLOCKRUN_PRINT_SWING=1 prints the table.
+struct SwingPose {
+    float x, y, angle;
+};
+// clang-format off
+const SwingPose kRecordedSwing[3][8] = {
+    {{1.1300001e+00f, 1.1810337e+00f, -9.6211823e+01f},
+     {1.2618743e+00f, 8.9361560e-01f, -3.0811099e+02f},
+     {1.1171199e+00f, 6.1246407e-01f, -3.5304104e+01f},
+     {1.1319586e+00f, 3.0476323e-01f, 7.5750229e+01f},
+     {9.1794735e-01f, 1.7033240e-01f, 0.0000000e+00f},
+     {1.5097623e+00f, 9.2604339e-01f, -3.0860983e+02f},
+     {1.6897873e+00f, 7.5257576e-01f, 5.5300228e+01f},
+     {1.6496555e+00f, 5.0581789e-01f, 0.0000000e+00f} },
+    {{2.3299997e+00f, 1.0637072e+00f, 1.5621743e+01f},
+     {2.6458464e+00f, 1.0481868e+00f, -6.1181464e+02f},
+     {2.5620184e+00f, 1.3531013e+00f, 1.9171716e+02f},
+     {2.7270401e+00f, 1.0929710e+00f, -1.7176188e+01f},
+     {2.8201818e+00f, 8.2088077e-01f, 0.0000000e+00f},
+     {2.8817635e+00f, 9.6546352e-01f, -3.8581235e+02f},
+     {3.0581222e+00f, 7.8826976e-01f, -2.1510792e+01f},
+     {3.1572244e+00f, 5.5875123e-01f, 0.0000000e+00f} },
+    {{3.5299985e+00f, 1.0795642e+00f, -1.0919985e+01f},
+     {3.2543745e+00f, 9.2454356e-01f, -9.0953015e+02f},
+     {3.5005283e+00f, 1.1230587e+00f, 4.0214212e+02f},
+     {3.8051567e+00f, 1.0772164e+00f, -7.9104176e+00f},
+     {4.1047812e+00f, 1.0637517e+00f, 0.0000000e+00f},
+     {3.0145705e+00f, 9.9521178e-01f, -4.0637808e+02f},
+     {2.7979729e+00f, 8.7036943e-01f, 2.8626490e-01f},
+     {2.5807548e+00f, 7.4661076e-01f, 0.0000000e+00f} },
+};
+// clang-format on
+
+TEST_F(SpringBoneTest, SwingMatchesTheRecordedPoses) {
+    GameObject* body = nullptr;
+    SpringBone2D* s = MakeChain(5, {0.3f, -0.1f, 0}, &body);
+    Transform* third = s->rootBones()[0]->Find("bone1/bone2");
+    ASSERT_NE(third, nullptr);
+    third->SetLocalScale({1.0f, 0.7f, 1.0f});
+    // A fork off the second bone: three more bones hanging to the other side.
+    Transform* fork = s->rootBones()[0]->Find("bone1");
+    for (int i = 0; i < 3; ++i) {
+        fork = GameObject::Create("fork" + std::to_string(i), fork)->transform();
+        fork->SetLocalPosition({-0.2f, -0.15f, 0});
+    }
+    s->deltaDamping(0.05f);
+    s->spring(60.0f);
+    s->Initialize();
+    ASSERT_EQ(s->bones().size(), 8u);
+    const bool print = std::getenv("BLOCKRUN_PRINT_SWING") != nullptr;
+    for (int frame = 1; frame <= 300; ++frame) {
+        Transform* t = body->transform();
+        t->Translate({frame % 120 < 60 ? 0.04f : -0.03f, 0.01f * std::sin(frame * 0.1f), 0});
+        if (frame % 120 == 60) t->SetLocalScale({-t->localScale().x, 1, 1});
+        s->rootBones()[0]->SetLocalAngle(20.0f * std::sin(frame * 0.07f));
+        engine.Frame();
+        if (frame % 100 != 0) continue;
+        const int row = frame / 100 - 1;
+        if (print) std::printf("    {");
+        for (size_t i = 0; i < s->bones().size(); ++i) {
+            const Transform* bt = s->bones()[i]->transform();
+            const Vector3 w = bt->position();
+            if (print) {
+                std::printf("{%.7ef, %.7ef, %.7ef}, ", w.x, w.y, bt->localAngle());
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " bone " << i);
+            EXPECT_NEAR(w.x, kRecordedSwing[row][i].x, 1e-4f);
+            EXPECT_NEAR(w.y, kRecordedSwing[row][i].y, 1e-4f);
+            EXPECT_NEAR(bt->localAngle(), kRecordedSwing[row][i].angle, 1e-2f);
+        }
+        if (print) std::printf("},\n");
+    }
 }
 
 }  // namespace

@@ -9,27 +9,6 @@
 
 namespace engine {
 
-Transform::Affine Transform::Affine::operator*(const Affine& o) const {
-    Affine r;
-    r.m00 = m00 * o.m00 + m01 * o.m10;
-    r.m01 = m00 * o.m01 + m01 * o.m11;
-    r.m10 = m10 * o.m00 + m11 * o.m10;
-    r.m11 = m10 * o.m01 + m11 * o.m11;
-    r.tx = m00 * o.tx + m01 * o.ty + tx;
-    r.ty = m10 * o.tx + m11 * o.ty + ty;
-    r.sz = sz * o.sz;
-    r.tz = sz * o.tz + tz;
-    return r;
-}
-
-Vector3 Transform::Affine::Apply(Vector3 p) const {
-    return {m00 * p.x + m01 * p.y + tx, m10 * p.x + m11 * p.y + ty, sz * p.z + tz};
-}
-
-Vector3 Transform::Affine::ApplyVector(Vector3 v) const {
-    return {m00 * v.x + m01 * v.y, m10 * v.x + m11 * v.y, sz * v.z};
-}
-
 Transform::Affine Transform::Affine::Inverse() const {
     Affine r;
     float det = m00 * m11 - m01 * m10;

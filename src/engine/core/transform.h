@@ -80,11 +80,24 @@ public:
 
     // A 2D affine map with a separate z map: x' = m00 x + m01 y + tx, y' = m10 x + m11 y + ty,
     // z' = sz z + tz.
+    // The product and the two applications are inline: the hierarchy's matrices are
+    // composed and applied in the inner loops (pose sync, spring bones).
     struct Affine {
         float m00 = 1, m01 = 0, m10 = 0, m11 = 1, tx = 0, ty = 0, sz = 1, tz = 0;
-        Affine operator*(const Affine& o) const;
-        Vector3 Apply(Vector3 p) const;
-        Vector3 ApplyVector(Vector3 v) const;
+        Affine operator*(const Affine& o) const {
+            Affine r;
+            r.m00 = m00 * o.m00 + m01 * o.m10;
+            r.m01 = m00 * o.m01 + m01 * o.m11;
+            r.m10 = m10 * o.m00 + m11 * o.m10;
+            r.m11 = m10 * o.m01 + m11 * o.m11;
+            r.tx = m00 * o.tx + m01 * o.ty + tx;
+            r.ty = m10 * o.tx + m11 * o.ty + ty;
+            r.sz = sz * o.sz;
+            r.tz = sz * o.tz + tz;
+            return r;
+        }
+        Vector3 Apply(Vector3 p) const { return {m00 * p.x + m01 * p.y + tx, m10 * p.x + m11 * p.y + ty, sz * p.z + tz}; }
+        Vector3 ApplyVector(Vector3 v) const { return {m00 * v.x + m01 * v.y, m10 * v.x + m11 * v.y, sz * v.z}; }
         Affine Inverse() const;
     };
     Affine LocalMatrix() const;
