@@ -5,7 +5,7 @@
 // player and checked for contact every frame. The player's contact area is switched off so
 // that nothing is collected, and a pick-up that has closed in to 0.3 of the player is put back
 // on a ring 1.8 away, so that every pick-up is always in flight toward the player (as a real
-// pick-up is for the fraction of a second before it is collected). Arguments: enemies, pick-ups.
+// pick-up is for the fraction of a second before it is collected). Arguments: enemies, pick-ups, whether the enemies act (0: they only stand).
 //
 // BM_DropOnePickUp: what one pick-up costs from the stage's drop to its removal: created from
 // its template, thrown, collectable, pulled, collected and destroyed.
@@ -79,13 +79,17 @@ struct Stage {
         drops->m_Player = player;
         dropper = GameObject::Create("Dropper", block)->transform();
     }
-    void Enemies(int count) {
+    // `acting` false: the bodies stand (their physics step, no behaviour), as before the enemies
+    // had their families.
+    void Enemies(int count, bool acting = true) {
         const char* kinds[] = {"enemy_slime", "enemy_mushroom", "enemy_rabbit", "enemy_boar", "enemy_bat",
                                "enemy_flower", "enemy_goblin", "enemy_skeleton", "enemy_knight", "enemy_cannon"};
         for (int i = 0; i < count; ++i) {
             GameObject* g = Instantiate(std::string("Prefabs/Enemies/") + kinds[i % 10], block);
             g->transform()->SetLocalPosition({-28.0f + 1.8f * static_cast<float>(i), 0.02f, 0});
-            g->GetComponent<EnemyAction>()->SetupEnemy(player, Record(kinds[i % 10]), 5, std::nullopt);
+            auto* enemy = g->GetComponent<EnemyAction>();
+            enemy->SetupEnemy(player, Record(kinds[i % 10]), 5, std::nullopt);
+            if (!acting) enemy->m_EnemyAI = {};
         }
     }
     DropItem* Drop(Vector3 at) {
@@ -103,7 +107,7 @@ Vector3 Ring(Vector3 centre, int i, float radius) {
 
 void BM_StageFramePulledPickUpsAndEnemies(benchmark::State& state) {
     Stage s;
-    s.Enemies(static_cast<int>(state.range(0)));
+    s.Enemies(static_cast<int>(state.range(0)), state.range(2) != 0);
     for (int i = 0; i < 30; ++i) s.engine.Frame();  // settle on the floor
     // Nothing is collected: the player's contact area is off.
     s.player->charaCollider()->SetEnabled(false);
@@ -122,13 +126,15 @@ void BM_StageFramePulledPickUpsAndEnemies(benchmark::State& state) {
         }
     }
     state.counters["enemies"] = static_cast<double>(state.range(0));
+    state.counters["acting"] = static_cast<double>(state.range(2));
     state.counters["pulled"] = pulled;
 }
 BENCHMARK(BM_StageFramePulledPickUpsAndEnemies)
-    ->Args({0, 0})
-    ->Args({30, 0})
-    ->Args({0, 100})
-    ->Args({30, 100})
+    ->Args({0, 0, 1})
+    ->Args({30, 0, 1})
+    ->Args({0, 100, 1})
+    ->Args({30, 100, 1})
+    ->Args({30, 100, 0})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_DropOnePickUp(benchmark::State& state) {
