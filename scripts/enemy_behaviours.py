@@ -208,10 +208,10 @@ def _weapon_child(w, cap):
             ]}
 
 
-def _shoot_fields(spec, cap, hover):
-    out = {k: v for k, v in spec.items() if k.startswith("m_")}
-    out["m_EnemyShotBase"] = SHOT + spec["shot"]
-    out["m_ShootOffset"] = _muzzle(spec["muzzle"], cap, hover)
+def _shoot_fields(entry, cap, hover):
+    out = {k: v for k, v in entry.items() if k.startswith("m_")}
+    out["m_EnemyShotBase"] = SHOT + entry["shot"]
+    out["m_ShootOffset"] = _muzzle(entry["muzzle"], cap, hover)
     return out
 
 
@@ -231,13 +231,13 @@ def parts(name, cap, hover):
         fields = {k: v for k, v in m.items() if k.startswith("m_")}
         comps.append(dict({"type": "EnemyAIAttackWeapon", "m_Weapon": "Model/Weapon"}, **fields))
         model_children.append(_weapon_child(m["weapon"], cap))
-    for kind, spec in b.get("actions", []):
-        fields = {k: v for k, v in spec.items() if k.startswith("m_")}
+    for kind, entry in b.get("actions", []):
+        fields = {k: v for k, v in entry.items() if k.startswith("m_")}
         comp = dict({"type": kind}, **fields)
-        if spec.get("weapon"):
+        if entry.get("weapon"):
             comp["m_Weapon"] = "Model/Weapon"
-        if "shot" in spec:
-            comp.update(_shoot_fields(spec, cap, hover))
+        if "shot" in entry:
+            comp.update(_shoot_fields(entry, cap, hover))
         comps.append(comp)
     if "weapon" in b:
         model_children.append(_weapon_child(b["weapon"], cap))

@@ -37,6 +37,7 @@
 #include "services/kpi_log_model.h"
 #include "shell/app_manager.h"
 #include "shell/app_text.h"
+#include "shell/stand_alone_start.h"
 #include "shell/app_time.h"
 #include "shell/fade_view.h"
 #include "shell/follower_camera_2d.h"
@@ -123,19 +124,10 @@ void PlayPresenter::StartTimeRecord() {
 void PlayPresenter::Start() {
     AppManager::Instance()->SetFrameRate(AppManager::FPSInGame);
     if (IsStartStandAlone()) {
-        DBModel& db = DBModel::Instance();
-        if (!db.IsLoadMasters()) db.StepMasterLoadingToEnd();
-        // A developer start on a fresh data directory has no player yet: make the first-run
-        // player as the home screen's own start does, so the run has someone to play.
-        if (!db.Load(false)) {
-            AppModel::Instance().StartupDB();
-            db.Save();
-            engine::DebugLog("Save local db");
-        }
-        AppRes::InitAudio();
+        // A developer start on a fresh data directory has no player yet: the first-run player
+        // is made as the home screen's own start does, so the run has someone to play.
+        PrepareStandAloneStart();
         AppModel& app = AppModel::Instance();
-        if (!app.LoadConfig()) app.InitConfig();
-        AppManager::SetSystemSound(app.systemSetting());
         // A scene started on its own (a developer start) with no run chosen plays the first
         // stage of the first area.
         if (app.PlayAreaId() < 1) {

@@ -32,6 +32,7 @@
 #include "shell/camera_manager.h"
 #include "shell/follower_camera_2d.h"
 #include "shell/sound_player.h"
+#include "shell/stand_alone_start.h"
 #include "shell/time_util.h"
 
 #if __has_include("play/play_presenter.h")
@@ -69,18 +70,7 @@ void HomePresenter::Start() {
     AppManager::Instance()->SetFrameRate(AppManager::FPSOutGame);
     if (IsStartStandAlone()) {
         AppManager::Instance()->SetScreenResolution();
-        DBModel& db = DBModel::Instance();
-        if (!db.IsLoadMasters()) db.StepMasterLoadingToEnd();
-        if (!db.Load(false)) {
-            AppModel::Instance().StartupDB();
-            db.Save();
-            engine::DebugLog("Save local db");
-        }
-        AppRes::InitAudio();
-        AppModel& app = AppModel::Instance();
-        if (!app.LoadConfig()) app.InitConfig();
-        AppManager::SetSystemSound(app.systemSetting());
-        AppText::Instance().language(static_cast<AppRes::Language>(app.systemSetting().AppLanguage()));
+        PrepareStandAloneStart();
     }
     SetupEvent();
     if (wiring) wiring->Bind(*this);
