@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "arena_picture.h"
 #include "enemy_ai_arena.h"
 #include "engine/platform/display.h"
 #include "engine/render/frame_renderers.h"
@@ -28,34 +29,13 @@ constexpr float kCamX = 0, kCamY = 1.5f;  // the view: x from -4.5 to 4.5, y fro
 
 class EnemyFightSheetTest : public EnemyAIArena {
 protected:
-    EnemyFightSheetTest() {
-        RenderSettings::Reset();
-        RenderSystem::Install();
-        engine.hooks().render.Add([this] {
-            display.renderer().BeginFrame(RColor(0.62f, 0.8f, 0.93f));
-            FrameRenderers::DrawAll(display.renderer());
-            display.renderer().EndFrame();
-        });
-        GameObject* g = GameObject::Create("Camera");
-        g->transform()->SetPosition({kCamX, kCamY, -10});
-        auto* cam = g->AddComponent<CameraComponent>();
-        cam->SetOrthographicSize(kH / 200.0f);
-        cam->SetBackgroundColor(Color(0.62f, 0.8f, 0.93f, 1));
-    }
-    ~EnemyFightSheetTest() override {
-        engine.Reset();
-        RenderSystem::Uninstall();
-    }
     // Pixels around a world point that differ from the sky.
     int DrawnAround(Vector3 p, float r) {
         int n = 0;
         const int cx = static_cast<int>((p.x - kCamX) * 100 + kW / 2.0f), cy = static_cast<int>(kH / 2.0f + (p.y - kCamY) * 100);  // rows count up from the bottom
         const int rp = static_cast<int>(r * 100);
         for (int y = std::max(0, cy - rp); y < std::min(kH, cy + rp); ++y)
-            for (int x = std::max(0, cx - rp); x < std::min(kW, cx + rp); ++x) {
-                const RGBA8 c = display.ReadPixel(x, y);
-                if (std::abs(c.r - 158) + std::abs(c.g - 204) + std::abs(c.b - 237) > 40) ++n;
-            }
+            for (int x = std::max(0, cx - rp); x < std::min(kW, cx + rp); ++x) n += picture.Drawn(x, y);
         return n;
     }
     // Frames until `done` holds (at most n); true when it did.
@@ -72,7 +52,8 @@ protected:
                                           ("enemy_fight_" + std::to_string(n) + ".png");
         ASSERT_TRUE(display.SavePNG(out.string()));
     }
-    OffscreenDisplay display{kW, kH};
+    ArenaPicture picture{engine, kW, kH, kCamX, kCamY};
+    OffscreenDisplay& display = picture.display;
 };
 
 TEST_F(EnemyFightSheetTest, ShotsStrikesAndWarpsAreDrawn) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "arena_picture.h"
 #include "enemy_arena.h"
 #include "engine/platform/display.h"
 #include "engine/render/frame_renderers.h"
@@ -23,35 +24,16 @@ constexpr int kW = 1120, kH = 800;  // 100 pixels per unit
 
 class EnemySheetTest : public EnemyArena {
 protected:
-    EnemySheetTest() {
-        RenderSettings::Reset();
-        RenderSystem::Install();
-        engine.hooks().render.Add([this] {
-            display.renderer().BeginFrame(RColor(0.62f, 0.8f, 0.93f));
-            FrameRenderers::DrawAll(display.renderer());
-            display.renderer().EndFrame();
-        });
-        GameObject* g = GameObject::Create("Camera");
-        g->transform()->SetPosition({kW / 200.0f, kH / 200.0f, -10});
-        auto* cam = g->AddComponent<CameraComponent>();
-        cam->SetOrthographicSize(kH / 200.0f);
-        cam->SetBackgroundColor(Color(0.62f, 0.8f, 0.93f, 1));
-    }
-    ~EnemySheetTest() override {
-        engine.Reset();
-        RenderSystem::Uninstall();
-    }
     // Pixels in the cell that differ from the background.
     int Drawn(float x0, float y0) {
         int n = 0;
         for (int py = static_cast<int>(y0 * 100) + 4; py < static_cast<int>((y0 + kCell) * 100) - 4; py += 2)
-            for (int px = static_cast<int>(x0 * 100) + 4; px < static_cast<int>((x0 + kCell) * 100) - 4; px += 2) {
-                const RGBA8 c = display.ReadPixel(px, py);
-                if (std::abs(c.r - 158) + std::abs(c.g - 204) + std::abs(c.b - 237) > 40) ++n;
-            }
+            for (int px = static_cast<int>(x0 * 100) + 4; px < static_cast<int>((x0 + kCell) * 100) - 4; px += 2)
+                n += picture.Drawn(px, py);
         return n;
     }
-    OffscreenDisplay display{kW, kH};
+    ArenaPicture picture{engine, kW, kH, kW / 200.0f, kH / 200.0f};
+    OffscreenDisplay& display = picture.display;
 };
 
 TEST_F(EnemySheetTest, EveryEnemyAndPickUpIsDrawn) {
