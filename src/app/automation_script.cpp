@@ -86,11 +86,11 @@ std::optional<AutomationScript> AutomationScript::Parse(const std::string& text,
         } else if (op == "tap-at") {
             c.kind = ScriptCommand::Kind::TapAt;
             if (w.size() != 2 || !ParsePoint(w[1], c.x, c.y)) return fail("tap-at takes a point X,Y of numbers of 0 or more");
-        } else if (op == "clear-stage") {
-            c.kind = ScriptCommand::Kind::ClearStage;
+        } else if (op == "clear-stage" || op == "loot-stage") {
+            c.kind = op == "clear-stage" ? ScriptCommand::Kind::ClearStage : ScriptCommand::Kind::LootStage;
             c.seconds = DefaultTimeOutSeconds;
             if (w.size() > 2 || (w.size() == 2 && !ParseSeconds(w[1], c.seconds, false)))
-                return fail("clear-stage takes, optionally, seconds above 0");
+                return fail(op + " takes, optionally, seconds above 0");
         } else if (op == "quit") {
             c.kind = ScriptCommand::Kind::Quit;
             if (w.size() != 1) return fail("quit takes nothing");
@@ -206,6 +206,28 @@ AutomationScript::Status AutomationScript::Update(float screenHeight) {
             }
             if (m_Elapsed >= c.seconds) return Fail(c, "clear-stage: the player is on the exit but the stage goes on");
             return m_Status;
+        case ScriptCommand::Kind::LootStage:
+            if (!m_Clear) {
+                if (!StageAutoClear::StageRunning()) {
+                    if (m_Elapsed >= c.seconds)
+                        return Fail(c, "loot-stage: no stage ran within " + std::to_string(static_cast<int>(c.seconds)) +
+                                           " s");
+                    return m_Status;
+                }
+                engine::DebugLog("script: " + LineText(c) + ": loot-stage");
+                m_Clear = std::make_unique<StageAutoClear>(StageAutoClear::Steps::Loot);
+            }
+            switch (m_Clear->Step()) {
+            case StageAutoClear::Status::Failed:
+                return Fail(c, "loot-stage: " + m_Clear->error());
+            case StageAutoClear::Status::Running:
+                return m_Status;
+            case StageAutoClear::Status::Done:
+                break;
+            }
+            engine::DebugLog("script: " + LineText(c) + ": the stage is looted");
+            Next();
+            continue;
         case ScriptCommand::Kind::Quit:
             engine::DebugLog("script: " + LineText(c) + ": quit");
             m_Status = Status::Quit;

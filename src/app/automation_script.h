@@ -12,6 +12,9 @@
 //   clear-stage [SECONDS]     once a stage runs (waiting at most SECONDS, 30 by default): on a
 //                             boss stage the bosses are defeated, then the player is put on the
 //                             exit; the command ends when the play scene has left the stage
+//   loot-stage [SECONDS]      once a stage runs (waiting at most SECONDS, 30 by default): every
+//                             living enemy is killed, every chest opened and every pick-up
+//                             brought to the player; the stage goes on
 //   quit                      ends the run cleanly (quit notice, screenshot, status 0)
 //   # ...                     a comment; blank lines are skipped
 //
@@ -24,10 +27,10 @@
 class StageAutoClear;
 
 struct ScriptCommand {
-    enum class Kind { Wait, WaitFor, Tap, TapAt, ClearStage, Quit };
+    enum class Kind { Wait, WaitFor, Tap, TapAt, ClearStage, LootStage, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;  // wait; the time-out of wait-for and clear-stage
+    double seconds = 0;  // wait; the time-out of wait-for, clear-stage and loot-stage
     std::string name;    // wait-for, tap
     float x = 0, y = 0;  // tap-at (from the top-left)
 };

@@ -1,6 +1,7 @@
 #pragma once
 // One gain of the game: an item, a piece of equipment, coins or gems.
 #include <cstdint>
+#include <string>
 
 struct RewardInfo {
     enum class Kind : int32_t { None = 0, Item = 1, Equip = 2, Coin = 3, Vmoney = 4 };
@@ -28,6 +29,8 @@ struct RewardInfo {
         if (coin > 0) return 3;
         return 0;
     }
+    // Every field, for the debug log: "item 118 x 3, equipment 0 rarity 0, 0 coins, 0 gems".
+    std::string LogText() const;
     static RewardInfo CreteCoinReward(int32_t coin) {
         RewardInfo r;
         r.coin = coin;

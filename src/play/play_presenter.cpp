@@ -247,6 +247,8 @@ void PlayPresenter::ResumeRun() {
     // Re-adding the stored skills would leave a cure skill's one-off cure pending; it was
     // either applied before the suspend or belongs to no level-up of this run.
     m_PlayerStatus.skill_temp_cure_life = 0;
+    engine::DebugLog("play: run resumed on stage " + std::to_string(record.stageNo) + " at level " +
+                     std::to_string(m_PlayerStatus.lv) + " with " + std::to_string(m_PlayerStatus.exp) + " experience");
     app.ClearQuitData();
 }
 
@@ -554,6 +556,7 @@ bool PlayPresenter::ObtainRewards(bool applyExRate) {
     std::array<int32_t, 6> rarity{};
     int32_t materials = 0;
     for (const RewardInfo& reward : m_Rewards) {
+        engine::DebugLog("play: banked " + reward.LogText() + ", times " + std::to_string(rate));
         InventoryModel::Instance().ObtainReward(reward, {}, rate);
         if (reward.item_id >= 1) {
             if (auto item = ItemModel::Instance().GetMasterItem(reward.item_id); item && item->IsMaterial())
@@ -721,7 +724,11 @@ void PlayPresenter::OnEnemyDying(CharaCore& enemy) {
     QuestModel::Instance().AddEnemyKills(1);
     auto* action = dynamic_cast<EnemyAction*>(&enemy);
     const int32_t exp = action ? action->enemyInfo.exp : 0;
-    m_PlayerStatus.exp += RunFlow::CalcExp(exp, m_PlayerStatus, AppModel::Instance().adBuff());
+    const int32_t gained = RunFlow::CalcExp(exp, m_PlayerStatus, AppModel::Instance().adBuff());
+    m_PlayerStatus.exp += gained;
+    engine::DebugLog("play: enemy " + std::to_string(action ? action->enemyInfo.enemy_id : 0) + " killed, " +
+                     std::to_string(gained) + " experience (level " + std::to_string(m_PlayerStatus.lv) + ", " +
+                     std::to_string(m_PlayerStatus.exp) + " of " + std::to_string(m_PlayerStatus.next_exp) + ")");
     // Level up only when one is due: never at the top level (next_exp 0), never twice at once.
     if (RunFlow::IsLevelUpDue(m_PlayerStatus) && !m_Flow.IsHeld(Reason::LevelUp) && !m_Flow.IsEnding()) OnLevelUp();
     else if (PlayView* v = playView.get()) v->SetPlayerExp(m_PlayerStatus.exp);

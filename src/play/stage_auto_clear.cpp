@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics_components.h"
 #include "play/chara_health.h"
+#include "play/drop_item.h"
 #include "play/enemy_action.h"
 #include "play/play_presenter.h"
 #include "play/player_action.h"
@@ -14,7 +15,9 @@
 #include "shell/scene_loader.h"
 #include "shell/ui/named_objects.h"
 #include "stage/play_stage.h"
+#include "stage/stage_block_object.h"
 #include "stage/stage_gate.h"
+#include "stage/treasure_chest.h"
 
 namespace {
 
@@ -27,6 +30,9 @@ constexpr int kPopupSettleFrames = 48;
 constexpr int kBetweenKillsFrames = 12;
 constexpr int kExitOpenFrames = 600;
 constexpr int kMostKills = 100;
+// Looting: the most kills, and the longest wait for the last pick-up to reach the player.
+constexpr int kMostLootKills = 400;
+constexpr int kPickUpFrames = 900;
 
 PlayStage* RunningStage() {
     if (!PlayPresenter::ExistInstance()) return nullptr;
@@ -79,6 +85,42 @@ EnemyAction* StageAutoClear::KillNearestEnemy() {
     return best;
 }
 
+bool StageAutoClear::TakeSkillOffer(Phase phase) {
+    if (!SkillOffered()) return false;
+    // A level-up on the way offers its skills: the first is taken, by a touch.
+    m_AfterSkill = phase;
+    m_Phase = Phase::TapSkill;
+    m_TapStep = 0;
+    m_Wait = kPopupShowFrames - 1;
+    return true;
+}
+
+StageAutoClear::Status StageAutoClear::LootPickUps() {
+    if (TakeSkillOffer(Phase::LootPickUps)) return Status::Running;
+    PlayerAction* player = PlayPresenter::Instance()->player();
+    const engine::Vector3 mid = player->positionMidXY();
+    int left = 0;
+    for (DropItem* item : engine::FindObjectsOfType<DropItem>(false)) {
+        if (item->IsObtained) continue;
+        ++left;
+        if (!item->CanObtain()) continue;
+        // Onto the player's middle: the touch takes it at the next physics step.
+        engine::Transform* t = item->transform();
+        t->SetPosition({mid.x, mid.y, t->position().z});
+        if (engine::Rigidbody2D* body = item->physRigid2D()) {
+            body->SetVelocity({0, 0});
+            body->WakeUp();
+        }
+    }
+    if (left == 0) {
+        m_Phase = Phase::Done;
+        return Status::Done;
+    }
+    if (++m_PickUpFrames > kPickUpFrames)
+        return Fail(std::to_string(left) + " pick-ups never reached the player");
+    return Status::Running;
+}
+
 StageAutoClear::Status StageAutoClear::Step() {
     if (m_Phase == Phase::Failed) return Status::Failed;
     if (m_Wait > 0) {
@@ -94,20 +136,16 @@ StageAutoClear::Status StageAutoClear::Step() {
 
     switch (m_Phase) {
     case Phase::Start:
-        if (m_Steps == Steps::ExitOnly || (m_Steps == Steps::Whole && stage->RestBoss() <= 0))
-            m_Phase = Phase::LiftPlayer;
-        else
-            m_Phase = Phase::Bosses;
+        if (m_Steps == Steps::Loot) m_Phase = Phase::LootEnemies;
+        else if (m_Steps == Steps::ExitOnly) m_Phase = Phase::LiftPlayer;
+        // With no boss left (or none at all) the exit is open or about to open.
+        else if (m_Steps == Steps::Whole && stage->RestBoss() <= 0) m_Phase = Phase::WaitExit;
+        else m_Phase = Phase::Bosses;
+        m_ExitFrames = 0;
         return Step();
 
     case Phase::Bosses:
-        if (SkillOffered()) {
-            // A level-up on the way offers its skills: the first is taken, by a touch.
-            m_Phase = Phase::TapSkill;
-            m_TapStep = 0;
-            m_Wait = kPopupShowFrames - 1;
-            return Status::Running;
-        }
+        if (TakeSkillOffer(Phase::Bosses)) return Status::Running;
         if (stage->RestBoss() <= 0) {
             m_Phase = Phase::WaitExit;
             m_ExitFrames = 0;
@@ -134,24 +172,45 @@ StageAutoClear::Status StageAutoClear::Step() {
             return Status::Running;
         }
         engine::Input::InjectTouch(m_TapX, m_TapY, engine::TouchPhase::Ended, 0);
-        m_Phase = Phase::Bosses;
+        m_Phase = m_AfterSkill;
         m_Wait = kTouchFrames + kPopupSettleFrames - 1;
         return Status::Running;
     }
 
     case Phase::WaitExit:
-        if (SkillOffered()) {
-            m_Phase = Phase::TapSkill;
-            m_TapStep = 0;
-            m_Wait = kPopupShowFrames - 1;
-            return Status::Running;
-        }
+        if (TakeSkillOffer(Phase::WaitExit)) return Status::Running;
         if (stage->exitGate->gameObject()->activeInHierarchy()) {
             m_Phase = m_Steps == Steps::BossesOnly ? Phase::Done : Phase::LiftPlayer;
             return m_Phase == Phase::Done ? Status::Done : Step();
         }
         if (++m_ExitFrames > kExitOpenFrames) return Fail("the exit did not open after the last boss");
         return Status::Running;
+
+    case Phase::LootEnemies:
+        if (TakeSkillOffer(Phase::LootEnemies)) return Status::Running;
+        // Spawners that keep sending enemies are left to it once the kills reach the bound.
+        if (m_Kills < kMostLootKills && KillNearestEnemy()) {
+            ++m_Kills;
+            m_Wait = kTouchFrames + kBetweenKillsFrames - 1;
+            return Status::Running;
+        }
+        m_Phase = Phase::LootChests;
+        return Step();
+
+    case Phase::LootChests:
+        for (const auto& block : stage->blockObjects()) {
+            if (!block) continue;
+            for (const auto& chest : block->m_TreasureChests)
+                if (chest && !chest->IsOpened && chest->gameObject()->activeInHierarchy()) chest->Open(*player);
+        }
+        m_Phase = Phase::LootPickUps;
+        m_PickUpFrames = 0;
+        // The pick-ups fly out and become collectable after a short delay.
+        m_Wait = kBetweenKillsFrames - 1;
+        return Status::Running;
+
+    case Phase::LootPickUps:
+        return LootPickUps();
 
     case Phase::LiftPlayer: {
         // Away from the gate first, so that arriving on it is a new contact even when the player

@@ -16,11 +16,14 @@
 #include "models/item_model.h"
 #include "play/chara_core.h"
 #include "play/chara_health.h"
+#include "play/combat/play_effector.h"
+#include "play/enemy_action.h"
 #include "play/player_action.h"
 #include "shell/follower_camera_2d.h"
 #include "stage/stage_background.h"
 #include "stage/stage_error.h"
 #include "stage/stage_layout_run.h"
+#include "stage/stage_reward_drop.h"
 #include "stage/weather.h"
 
 using engine::GameObject;
@@ -42,6 +45,11 @@ void PlayStage::DeclareFields(engine::FieldList& f) {
     f.Add("enterGate", &PlayStage::enterGate);
     f.Add("exitGate", &PlayStage::exitGate);
     f.Add("outerFilter", &PlayStage::outerFilter);
+    f.Add("m_PlayEffector", &PlayStage::m_PlayEffector);
+}
+
+void PlayStage::Start() {
+    if (!m_PlayEffector) m_PlayEffector = GetComponent<PlayEffector>();
 }
 
 void PlayStage::StartClock() { m_ClockStart = ThreadCpuSeconds(); }
@@ -342,6 +350,14 @@ void PlayStage::OnEnemyDying(CharaCore& enemy) {
             exitGate->StartGate();
         }
     }
+    // The effect follows the stage's kind, not the enemy's: every kill on a boss stage bursts big.
+    const engine::Vector3 at = enemy.transform()->position();
+    if (PlayEffector* fx = m_PlayEffector.get()) {
+        if (m_IsBossStage) fx->ShowBossDying(at);
+        else fx->ShowEnemyDying(at);
+    }
+    if (auto* action = dynamic_cast<EnemyAction*>(&enemy))
+        if (auto* drops = GetComponent<StageRewardDrop>()) drops->DropEnemyKillReward(*action);
 }
 
 void PlayStage::OnExitGate(PlayerAction& player) {

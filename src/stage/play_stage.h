@@ -38,6 +38,7 @@
 #include "stage/stage_layout.h"
 
 class CharaCore;
+class PlayEffector;
 class PlayerAction;
 class StageBackground;
 class Weather;
@@ -59,6 +60,7 @@ public:
     engine::Handle<StageEnterGate> enterGate;
     engine::Handle<StageExitGate> exitGate;
     engine::Handle<engine::GameObject> outerFilter;  // made active when a stage is ready
+    engine::Handle<PlayEffector> m_PlayEffector;     // absent: the stage object's own, if any
 
     // Set by the play presenter.
     std::function<void(CharaCore&)> onEnemyDying;
@@ -87,8 +89,11 @@ public:
     // Frames the last generation took from its start to its end.
     int32_t lastGenerateFrames() const { return m_GenerateFrames; }
 
+    // A kill: reported, counted against the bosses (the last one opens the exit), marked with
+    // the dying effect and its reward dropped where the enemy fell.
     void OnEnemyDying(CharaCore& enemy);
     void OnExitGate(PlayerAction& player);
+    void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
 

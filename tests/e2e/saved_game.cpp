@@ -75,6 +75,17 @@ std::optional<SaveData> ReadSettingsRecord(const std::string& dataDir) {
     return out;
 }
 
+std::optional<QuitSaveData> ReadSuspendedRun(const std::string& dataDir) {
+    engine::StoredSettings::SetSharedPath(dataDir + "/settings.json");
+    AppModel::ResetInstanceForTests();
+    std::optional<QuitSaveData> out;
+    if (AppModel::Instance().LoadQuitData() && AppModel::Instance().quitSaveData().isExist)
+        out = AppModel::Instance().quitSaveData();
+    AppModel::ResetInstanceForTests();
+    engine::StoredSettings::SetSharedPath("");
+    return out;
+}
+
 void SetStoredSetting(const std::string& dataDir, const std::string& key, const std::string& value) {
     engine::StoredSettings settings(dataDir + "/settings.json");
     settings.SetString(key, value);

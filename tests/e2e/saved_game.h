@@ -18,6 +18,7 @@
 #include "datastore/dbt_skill.h"
 #include "datastore/dbt_time_bonus.h"
 #include "datastore/dbt_user.h"
+#include "datastore/quit_save_data.h"
 #include "datastore/save_data.h"
 
 class DBModel;
@@ -51,6 +52,8 @@ void EditSave(const std::string& dataDir, const std::function<void(DBModel&)>& e
 // The settings record (volumes, guide, language, consents) stored in `dataDir`; absent when
 // none was written or it cannot be read.
 std::optional<SaveData> ReadSettingsRecord(const std::string& dataDir);
+// The suspended-run record stored in `dataDir`; absent when none is stored (or it is cleared).
+std::optional<QuitSaveData> ReadSuspendedRun(const std::string& dataDir);
 
 // Sets one stored setting in `dataDir`'s settings file (as the executable reads it at start).
 void SetStoredSetting(const std::string& dataDir, const std::string& key, const std::string& value);

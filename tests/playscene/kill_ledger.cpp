@@ -92,7 +92,9 @@ Holdings RewardDelta(const RewardInfo& r, int32_t times) {
 std::string Rule::Format() const {
     std::string out = killledger::Format(exact) + " |";
     for (const std::string& f : free) out += " " + f;
-    return out + " | " + std::to_string(rewards);
+    out += " | " + std::to_string(rewards);
+    for (size_t i = 0; i < oneOf.size(); ++i) out += (i == 0 ? " | " : " ; ") + killledger::Format(oneOf[i]);
+    return out;
 }
 
 Rule Rule::Parse(const std::string& text) {
@@ -104,7 +106,14 @@ Rule Rule::Parse(const std::string& text) {
         std::istringstream words(text.substr(a + 1, b == std::string::npos ? b : b - a - 1));
         for (std::string w; words >> w;) r.free.insert(w);
     }
-    if (b != std::string::npos) r.rewards = std::stoi(text.substr(b + 1));
+    if (b == std::string::npos) return r;
+    const size_t c = text.find('|', b + 1);
+    r.rewards = std::stoi(text.substr(b + 1, c == std::string::npos ? c : c - b - 1));
+    for (size_t from = c; from != std::string::npos;) {
+        const size_t next = text.find(';', from + 1);
+        r.oneOf.push_back(ParseHoldings(text.substr(from + 1, next == std::string::npos ? next : next - from - 1)));
+        from = next;
+    }
     return r;
 }
 
@@ -121,6 +130,11 @@ std::string Rule::Check(const Holdings& change) const {
             isFree = isFree || change.count("piece:" + id);
         }
         it = isFree ? rest.erase(it) : std::next(it);
+    }
+    if (!oneOf.empty()) {
+        for (const Holdings& prize : oneOf)
+            if (rest == prize) return {};
+        return "the change is none of the prizes (change " + killledger::Format(change) + ", rule " + Format() + ")";
     }
     int64_t granted = 0;
     for (const auto& [k, v] : rest) {

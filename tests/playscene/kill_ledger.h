@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "datastore/reward_info.h"
 #include "playscene/play_driver.h"
@@ -32,12 +33,13 @@ Holdings RewardDelta(const RewardInfo& reward, int32_t times = 1);
 
 // The change an action may make: `exact` counters change by exactly these amounts; counters
 // starting with one of `free` may change in any way; when `rewards` > 0 the rest must be that
-// many single rewards (each one counter rising: coin, gem, an item, or one piece); everything
-// else stays.
+// many single rewards (each one counter rising: coin, gem, an item, or one piece), and, when
+// `oneOf` lists any, exactly one of those (a loot box's prizes); everything else stays.
 struct Rule {
     Holdings exact;
     std::set<std::string> free;
     int rewards = 0;
+    std::vector<Holdings> oneOf;
     std::string Format() const;
     static Rule Parse(const std::string& text);
     // Empty when `change` keeps the rule, else what breaks it.

@@ -241,17 +241,23 @@ std::optional<HomeAction> PickHomeAction(PlayWorld& w, std::mt19937& rng) {
     std::vector<DBTEquipment> pieces = equips.GetEquipments();
     std::shuffle(pieces.begin(), pieces.end(), rng);
     switch (roll) {
-        case 0: {  // a loot box for gems or for its key
+        case 0: {  // a loot box for gems or for its key: the price, and exactly one of its prizes
             for (const LootBoxInfo& box : LootBoxModel::Instance().GetLootBoxInfos()) {
                 const int32_t id = box.lootBox.loot_box_id;
+                auto withPrizes = [id](Rule r) {
+                    for (const DBMLootBoxDetail& d :
+                         DBModel::Instance().dbMLootBoxDetailCache().FindByLootboxId(id).value_or(std::vector<DBMLootBoxDetail>{}))
+                        r.oneOf.push_back(killledger::RewardDelta(d.ToRewardInfo()));
+                    return r;
+                };
                 if (box.keyItem && box.userItem && box.userItem->count > 0 && rng() % 2) {
                     const int32_t key = box.keyItem->item_id;
-                    return HomeAction{"lootkey", Paid({{"item:" + std::to_string(key), -1}}, 1),
-                                      [&home, id, key] { home.OnDrawLootBox(id, key, static_cast<int32_t>(DBMLootBox::DrawType::UseKeyItem)); }};
+                    return HomeAction{"lootkey", withPrizes(Paid({{"item:" + std::to_string(key), -1}}, 1)),
+                                      [&wiring, id, key] { wiring.shop()->OnDrawLootBox(id, key, HomeShopHandlers::DrawType::UseKeyItem); }};
                 }
                 if (box.lootBox.need_vmoney > 0 && user.free_gem >= box.lootBox.need_vmoney)
-                    return HomeAction{"lootgem", Paid({{"gem", -box.lootBox.need_vmoney}}, 1),
-                                      [&home, id] { home.OnDrawLootBox(id, 0, static_cast<int32_t>(DBMLootBox::DrawType::UseGem)); }};
+                    return HomeAction{"lootgem", withPrizes(Paid({{"gem", -box.lootBox.need_vmoney}}, 1)),
+                                      [&wiring, id] { wiring.shop()->OnDrawLootBox(id, 0, HomeShopHandlers::DrawType::UseGem); }};
             }
             return std::nullopt;
         }

@@ -5,9 +5,11 @@
 // advertisement that answers after its scene has gone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "models/skill_model.h"
 #include "models/user_model.h"
 #include "play/chara_health.h"
+#include "play/drop_item.h"
+#include "play/enemy_action.h"
 #include "play/play_presenter.h"
 #include "play/player_action.h"
 #include "play/scene/play_scene.h"
@@ -32,6 +36,7 @@
 #include "services/vadodadove.h"
 #include "shell/app_res.h"
 #include "shell/app_text.h"
+#include "stage/stage_reward_drop.h"
 
 namespace fs = std::filesystem;
 using playdriver::PlayWorld;
@@ -315,6 +320,58 @@ TEST(PlayRoads, KillsAtTheTopLevelAndWithALevelUpDue) {
             }
         });
     }
+}
+
+TEST(PlayRoads, EveryKillLeavesItsRewardWhereTheEnemyFellForThePlayerToTake) {
+    Road(Tokyo(), 0, [](PlayWorld& w) {
+        ASSERT_TRUE(w.BootHome());
+        ASSERT_TRUE(w.StartArea(kArea, AppDef::RunMode::Daily));
+        PlayPresenter& p = PlayWorld::play();
+        int coinKills = 0;
+        for (int kills = 0; kills < 6; ++kills) {
+            std::set<DropItem*> before;
+            for (DropItem* d : engine::FindObjectsOfType<DropItem>(false)) before.insert(d);
+            EnemyAction* enemy = w.KillAnEnemy();
+            if (!enemy) break;
+            const RewardInfo reward = enemy->dropReward;
+            const engine::Vector3 at = enemy->transform()->position();
+            std::vector<DropItem*> made;
+            for (DropItem* d : engine::FindObjectsOfType<DropItem>(false))
+                if (!before.count(d)) made.push_back(d);
+            SCOPED_TRACE("kill " + std::to_string(kills + 1) + ": " + reward.LogText());
+            if (reward.kind() == RewardInfo::Kind::Coin) {
+                ++coinKills;
+                const StageRewardDrop::CoinSplit split = StageRewardDrop::SplitCoins(reward.coin);
+                int32_t value = 0;
+                for (DropItem* d : made) value += d->rewardInfo.coin;
+                EXPECT_EQ(made.size(), static_cast<size_t>(split.largeCount + split.smallCount));
+                EXPECT_EQ(value, split.total());
+            } else {
+                ASSERT_EQ(made.size(), 1u);
+                EXPECT_EQ(made[0]->rewardInfo, reward);
+            }
+            for (DropItem* d : made) {
+                const engine::Vector3 d_at = d->transform()->position();
+                EXPECT_LT(std::abs(d_at.x - at.x) + std::abs(d_at.y - at.y), 1.0f) << "thrown out where the enemy fell";
+            }
+            w.Seconds(0.5);
+            w.TakeOfferedSkill();
+        }
+        EXPECT_GT(coinKills, 0);
+        // Brought to the player, the pick-ups are taken: the stage's coins count them.
+        const int32_t coinsBefore = p.coin();
+        int32_t dropped = 0;
+        for (DropItem* d : engine::FindObjectsOfType<DropItem>(false))
+            if (!d->IsObtained && d->itemType == DropItem::ItemType::Coin) dropped += d->rewardInfo.coin;
+        ASSERT_GT(dropped, 0);
+        for (int frame = 0; frame < 120; ++frame) {
+            const engine::Vector3 me = PlayWorld::player().positionMidXY();
+            for (DropItem* d : engine::FindObjectsOfType<DropItem>(false))
+                if (!d->IsObtained && d->CanObtain()) d->transform()->SetPosition({me.x, me.y, d->transform()->position().z});
+            w.Frames(1);
+        }
+        EXPECT_EQ(p.coin(), coinsBefore + dropped);
+    });
 }
 
 TEST(PlayRoads, AStageThatCannotBeMadeGoesHomeWithAMessage) {

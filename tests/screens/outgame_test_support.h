@@ -169,8 +169,9 @@ public:
         for (engine::ui::Text* text : root->GetComponentsInChildren<engine::ui::Text>(false)) {
             const std::string what = where + ": " + text->transform()->parent()->gameObject()->name() + "/" +
                                      text->gameObject()->name();
-            if (std::find(mayBeEmpty.begin(), mayBeEmpty.end(), text->gameObject()->name()) == mayBeEmpty.end())
+            if (std::find(mayBeEmpty.begin(), mayBeEmpty.end(), text->gameObject()->name()) == mayBeEmpty.end()) {
                 EXPECT_FALSE(text->text().empty()) << what << " has no text";
+            }
             EXPECT_EQ(text->fittedCharacterCount(), text->characterCount()) << what << " is cut off";
             if (text->horizontalOverflow() == engine::ui::Text::HorizontalWrap::Wrap) continue;
             auto* rt = text->GetComponent<engine::ui::RectTransform>();

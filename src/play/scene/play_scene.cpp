@@ -64,6 +64,7 @@ PlayPresenter* PlayScene::Build() {
     effector->m_DyingEffectBase = "Prefabs/Effects/DyingEffect";
     effector->m_DamgeEffectBase = "Prefabs/Effects/DamageEffect";
     effector->m_BossDyingEffectBase = "Prefabs/Effects/BossDyingEffect";
+    stage->m_PlayEffector = effector;
 
     // The player with its follow camera.
     PlayerAction* player = Require<PlayerAction>(engine::Instantiate(PlayerTemplate, nullptr), PlayerTemplate);
@@ -79,6 +80,9 @@ PlayPresenter* PlayScene::Build() {
     // The display and the popups over it.
     engine::GameObject* canvas = engine::Instantiate(ViewLayout);
     PlayView* view = Require<PlayView>(canvas, ViewLayout);
+    // No touch until the presenter has set up the first stage: a tap on the pause button while
+    // the scene still loads would stop a run that has not begun.
+    view->Lock();
     engine::Transform* parent = canvas->transform();
 
     auto* presenter = engine::GameObject::Create("PlayPresenter")->AddComponent<PlayPresenter>();

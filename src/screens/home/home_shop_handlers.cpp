@@ -152,6 +152,7 @@ bool HomeShopHandlers::DrawLootBox(int32_t boxId, int32_t itemId, DrawType drawT
     InventoryModel::Instance().ObtainReward(reward, {}, 1);
     QuestModel::Instance().CountupRewardAchieve(reward);
     Save();
+    engine::DebugLog("home: loot box " + std::to_string(boxId) + " drawn (" + reward.LogText() + ")");
     Refresh();
     if (LootBoxPopup* popup = m_Context.lootBoxPopup.get())
         popup->ShowDrawResult(View(), reward, [this, alive = m_Alive] {
