@@ -10,7 +10,11 @@
 //   ends (clear or retire), and the ending clears the record before the result is shown; a
 //   record that outlived its stage's ending would let a resume bank that stage a second time.
 // Each child writes a ledger line once the ending's result is on screen ("end R S"); the check
-// compares it with the record left behind. Workers run in parallel to keep the time modest.
+// compares it with the record left behind. Between runs the children take home actions (loot
+// boxes for gems or keys, enhance, purge, merge, craft start, hurry and collection, equip and
+// unset, quest claims, skill unlocks, the time bonus, stamina for gems), each with the rule its
+// change must keep (kill_ledger.h): nothing granted twice, nothing owned lost. Workers run in
+// parallel to keep the time modest.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -37,6 +41,7 @@
 #include "engine/storage/stored_settings.h"
 #include "models/app_model.h"
 #include "play/play_presenter.h"
+#include "models/craft_model.h"
 #include "play/scene/run_flow.h"
 #include "playscene/kill_ledger.h"
 #include "playscene/play_driver.h"
@@ -45,6 +50,7 @@
 #include "screens/home/home_presenter_wiring.h"
 #include "screens/home/home_shop_handlers.h"
 #include "screens/home_test_support.h"
+#include "screens/popups/equipment/equip_merge_popup.h"
 
 extern char** environ;
 
@@ -211,6 +217,9 @@ struct HomeAction {
     std::string kind;
     Rule rule;
     std::function<void()> run;
+    // Picks on screen that change nothing stored (the merge popup's two pieces), before the rule
+    // is written; false when the picks could not be made, and the action is dropped.
+    std::function<bool()> prepare;
 };
 
 Rule Paid(Holdings exact, int rewards = 0) {
@@ -237,7 +246,7 @@ std::optional<HomeAction> PickHomeAction(PlayWorld& w, std::mt19937& rng) {
     HomePresenterWiring& wiring = *home.wiring;
     EquipmentModel& equips = EquipmentModel::Instance();
     const DBTUser user = UserModel::Instance().GetUser();
-    const int roll = static_cast<int>(rng() % 8);
+    const int roll = static_cast<int>(rng() % 10);
     std::vector<DBTEquipment> pieces = equips.GetEquipments();
     std::shuffle(pieces.begin(), pieces.end(), rng);
     switch (roll) {
@@ -334,6 +343,70 @@ std::optional<HomeAction> PickHomeAction(PlayWorld& w, std::mt19937& rng) {
                                   TapWidget(w, wiring.popups().timeBonus->btnClose.get(), 1.0);
                               }};
         }
+        case 7: {  // merge two copies: the first picked rises a rarity, the second is used up
+            for (const DBTEquipment& main : pieces) {
+                if (!main.CanMerge()) continue;
+                for (const DBTEquipment& sub : pieces) {
+                    if (sub.equipment_uid == main.equipment_uid || sub.equipment_id != main.equipment_id ||
+                        sub.rarity != main.rarity || sub.slot > 0)
+                        continue;
+                    const std::string id = std::to_string(main.equipment_id);
+                    EquipMergePopup* popup = wiring.popups().equipMerge.get();
+                    auto pick = [&w, &home, popup, main, sub] {
+                        popup->ShowMergeEquipments(home.homeView.get(), EquipmentModel::Instance().GetMergeEquipments(), nullptr);
+                        w.Seconds(0.6);
+                        for (int64_t uid : {main.equipment_uid, sub.equipment_uid})
+                            for (const auto& b : popup->equipButtons())
+                                // A pick plays out before the list takes the next one.
+                                if (b && b->GetEquipment() && b->GetEquipment()->equipment_uid == uid) TapWidget(w, b.get(), 1.0);
+                        return popup->selectedMainEquip() && popup->selectedSubEquip() &&
+                               popup->selectedMainEquip()->equipment_uid == main.equipment_uid &&
+                               popup->selectedSubEquip()->equipment_uid == sub.equipment_uid;
+                    };
+                    HomeAction merge{"merge",
+                                     Paid({{"piece:" + id, -1}, {"rar:" + id, 1 - sub.rarity}, {"lv:" + id, -sub.lv}}),
+                                     [&w, popup] { TapWidget(w, popup->btnDecide.get(), 2.0); }, pick};
+                    return merge;
+                }
+            }
+            return std::nullopt;
+        }
+        case 8: {  // a craft: started with its materials, hurried for gems, or collected
+            for (const CraftInfo& info : CraftModel::Instance().GetEquipCrafts()) {
+                if (info.IsGetable())
+                    return HomeAction{"craftget", Paid({{"piece:" + std::to_string(info.m_equip.equipment_id), 1}}),
+                                      [&wiring, info] { wiring.equip()->OnCompleteCraft(info); }};
+                if (info.IsCraftingNow()) {
+                    const int32_t cost = CraftModel::CalcGemCost(info.equipCraft->craft_ut);
+                    if (cost <= 0 || user.free_gem < cost) continue;
+                    return HomeAction{"crafttime", Paid({{"gem", -cost}}), [&wiring, info] {
+                                          wiring.equip()->OnTimeReduction(info, EquipCraftPanel::PayType::UseGem);
+                                      }};
+                }
+                if (!info.CanCraftable() || !info.HasAllMaterials()) continue;
+                Holdings exact;
+                std::vector<int64_t> uids;
+                bool enough = true;
+                for (const CraftMaterialInfo& mat : info.craftMats) {
+                    const DBMCraftMaterial& m = mat.m_craft_material;
+                    if (mat.kind() == CraftMaterialInfo::Kind::Item) {
+                        exact["item:" + std::to_string(m.item_id)] -= m.item_count;
+                        continue;
+                    }
+                    if (mat.kind() != CraftMaterialInfo::Kind::Equip) continue;
+                    const std::vector<EquipInfo> offered = HomeEquipHandlers::CraftCandidates(m.equip_id, m.equip_rarity, 0, uids);
+                    if (offered.empty()) {
+                        enough = false;
+                        break;
+                    }
+                    uids.push_back(offered.front().t_equip->equipment_uid);
+                    exact["piece:" + std::to_string(m.equip_id)] -= 1;
+                }
+                if (!enough) continue;
+                return HomeAction{"craft", Paid(exact), [&wiring, uids, info] { wiring.equip()->OnCraft(uids, info); }};
+            }
+            return std::nullopt;
+        }
         default: {  // buy stamina for gems: the offer opens when a run needs more than there is
             const int32_t cost = AppModel::Instance().StaminaRecoverCost();
             const std::optional<DBMArea> area = AreaStageModel::Instance().GetMasterArea(kArea);
@@ -353,6 +426,10 @@ void TakeHomeAction(PlayWorld& w, Ledger& ledger, std::mt19937& rng) {
     std::optional<HomeAction> act;
     for (int tries = 0; tries < 8 && !act; ++tries) act = PickHomeAction(w, rng);
     if (!act) return;
+    if (act->prepare && !act->prepare()) {
+        PutPopupsAway(w);
+        return;
+    }
     const Holdings before = SavedHoldings(w.dataDir());
     ledger.Line("begin " + act->kind + " " + act->rule.Format());
     act->run();
@@ -626,6 +703,20 @@ TEST(PlayKill, RandomKillsNeverBreakTheSaveNorBankTwice) {
         if (kind != "run" && kind != "-") home += n;
     }
     std::printf("kills:%s\n", spread.c_str());
+    // The actions the children finished, for the record of what the kills fell among.
+    std::map<std::string, int> finished;
+    for (const Worker& w : workers) {
+        std::ifstream in(w.dir / LedgerName);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string what, kind;
+            words >> what >> kind;
+            if (what == "done") ++finished[kind];
+        }
+    }
+    std::string done;
+    for (const auto& [kind, n] : finished) done += " " + kind + ":" + std::to_string(n);
+    std::printf("finished actions:%s\n", done.c_str());
     EXPECT_GE(total, 200);
     EXPECT_GE(home, 30) << "too few kills in the middle of home actions:" << spread;
     EXPECT_GE(killedIn["run"], 40) << "too few kills in the middle of runs:" << spread;
