@@ -122,7 +122,7 @@ TEST(HomeFlow, TitleTouchReachesHomeGrantsTheDayOnceAndAWeaponGoesOffAndOnAgain)
     EXPECT_EQ(save2.user.coin, save1.user.coin);
     EXPECT_EQ(save2.avatar.weapon1_equip_uid, offUid);
     for (const DBTEquipment& e : save2.equipments)
-        if (e.equipment_uid == offUid) EXPECT_EQ(e.slot, 1);
+        if (e.equipment_uid == offUid) { EXPECT_EQ(e.slot, 1); }
 
     // Run 3, after midnight (the check moved back a day): the title's touch reaches home again
     // and the next day's login bonus is granted once; the worn weapon stays on.

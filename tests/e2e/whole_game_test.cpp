@@ -313,7 +313,7 @@ TEST(WholeGameExecutable, AScriptedGameSavesWhatItDidLoadsItAgainAndRepeatsExact
     };
     EXPECT_NE(worn(4001), 0) << "the won piece is worn";
     for (const DBTEquipment& e : before.equipments)
-        if (e.slot > 0) EXPECT_EQ(worn(e.equipment_id), e.slot) << "piece " << e.equipment_id << " is worn where it was";
+        if (e.slot > 0) { EXPECT_EQ(worn(e.equipment_id), e.slot) << "piece " << e.equipment_id << " is worn where it was"; }
     EXPECT_EQ(after.user.stamina_now, before.user.stamina_now - 1) << "the daily run costs one stamina";
     ASSERT_TRUE(after.areas.count(1)) << "the first area's progress is saved";
     EXPECT_EQ(after.areas.at(1).state, static_cast<int32_t>(DBTArea::ClearState::ClearedDaily));

@@ -313,7 +313,7 @@ TEST(PartialRedraw, HiddenPartsAreSkippedWithoutChangingThePicture) {
          [&](Renderer& r, int f) {
              DrawParams p;
              r.DrawTexture(sky.get(), {0, 0, W, H}, {0, 0, 1, 1}, p);
-             r.PushClipRect({10, 10 + f, 60, 70});
+             r.PushClipRect({10, static_cast<float>(10 + f), 60, 70});
              p.orderInLayer = 1;
              p.color = RColor(0.6f, 0.8f, 1, 1);
              r.DrawTexture(strip.get(), {0, 0, W, H}, {0, 0, 1, 1}, p);

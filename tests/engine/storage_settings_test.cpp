@@ -174,7 +174,7 @@ void ExpectUnreadableKeptAside(const std::string& dir, const std::string& file, 
     s.SetString("language", "2");
     EXPECT_EQ(StoredSettings(file).GetString("language"), "2");
     EXPECT_FALSE(StoredSettings(file).HasKey("savedata"));
-    if (!original.empty()) EXPECT_EQ(Slurp(aside), original) << "the player's keys were dropped";
+    if (!original.empty()) { EXPECT_EQ(Slurp(aside), original) << "the player's keys were dropped"; }
 }
 
 }  // namespace

@@ -107,10 +107,10 @@ TEST_F(EnemyActionTest, RunnerChoosesByPriorityCoolTimeAndTrigger) {
             for (int f : probes[i]->chosenAt) got.push_back(f - start);
             // The first choices the case names (later ones may follow).
             ASSERT_GE(got.size(), c.chosenAt[i].size());
-            if (c.chosenAt[i].empty()) EXPECT_TRUE(got.empty());
+            if (c.chosenAt[i].empty()) { EXPECT_TRUE(got.empty()); }
             for (std::size_t k = 0; k < c.chosenAt[i].size(); ++k) EXPECT_NEAR(got[k], c.chosenAt[i][k], 1);
             // A newly chosen action acts in the step it was chosen: it acted once per step run.
-            if (!got.empty()) EXPECT_GE(probes[i]->acted, 1);
+            if (!got.empty()) { EXPECT_GE(probes[i]->acted, 1); }
         }
         if (c.probes.size() == 2 && !c.probes[0].match && !c.probes[1].match) {
             EXPECT_EQ(custom->ActiveAction(), nullptr);
@@ -259,7 +259,7 @@ TEST_F(EnemyActionTest, TheStrikeEndsWhateverTheAttackAnimation) {
         EXPECT_NEAR(liveFrom, pre, 2);
         EXPECT_NEAR(liveTo, strikeEnd, 2);
         EXPECT_NEAR(freeAt, end, 3);
-        if (c.anim == MeleeActionCase::Normal) EXPECT_TRUE(sawAttackState);
+        if (c.anim == MeleeActionCase::Normal) { EXPECT_TRUE(sawAttackState); }
         Frame();
         EXPECT_EQ(custom->ActiveAction(), nullptr) << "the action ended with its strike";
         DestroyImmediate(e->gameObject());

@@ -404,7 +404,7 @@ TEST_F(EnemyBehaviourTest, TheWarpingSearcherWarpsEveryCoolTimeWhileHunting) {
         Frame();
         const Vector3 p = wisp->positionXY();
         const bool warped = std::hypot(p.x - at.x, p.y - at.y) > 0.05f;
-        if (!warped) EXPECT_EQ(FacingRight(wisp), p.x < player->positionXY().x) << "faces the player";
+        if (!warped) { EXPECT_EQ(FacingRight(wisp), p.x < player->positionXY().x) << "faces the player"; }
         if (warped) {
             warps.push_back(f);
             EXPECT_GE(std::hypot(p.x - player->positionXY().x, p.y - player->positionXY().y), 0.9f) << "not onto the player";

@@ -153,12 +153,12 @@ TEST_P(EnemyFamilyMinute, ActsByItsFamilyForAMinute) {
         EXPECT_GT(hunting, 0) << "the player came near";
         EXPECT_GT(idle, 0);
     }
-    if (std::string(c.family) == "EnemyAIProwler") EXPECT_GE(turns, 2) << "turns at the shelf's edges";
-    if (c.attack == Attack::Driver) EXPECT_GE(attacks, 1);
+    if (std::string(c.family) == "EnemyAIProwler") { EXPECT_GE(turns, 2) << "turns at the shelf's edges"; }
+    if (c.attack == Attack::Driver) { EXPECT_GE(attacks, 1); }
     if (custom) {
         EXPECT_TRUE(chosen.count("AIActionMoveSearcher")) << "it went after the player";
     }
-    if (ai->enemyAIAttack() && dynamic_cast<EnemyAIAttackShoot*>(ai->enemyAIAttack())) EXPECT_GT(shotsSeen, 0);
+    if (ai->enemyAIAttack() && dynamic_cast<EnemyAIAttackShoot*>(ai->enemyAIAttack())) { EXPECT_GT(shotsSeen, 0); }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEnemy, EnemyFamilyMinute, ::testing::ValuesIn(kFamilies),

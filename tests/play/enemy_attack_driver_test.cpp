@@ -98,7 +98,7 @@ TEST_F(AttackDriverTest, ShooterTimelines) {
         EXPECT_EQ(e->charaAnim()->LastTrigger() == CharaAnimation::TriggerIdle ||
                       e->charaAnim()->LastTrigger() == CharaAnimation::TriggerAttack,
                   true);
-        if (c.attackTrigger) EXPECT_EQ(e->charaAnim()->LastTrigger(), CharaAnimation::TriggerIdle) << "back to idle";
+        if (c.attackTrigger) { EXPECT_EQ(e->charaAnim()->LastTrigger(), CharaAnimation::TriggerIdle) << "back to idle"; }
         for (EnemyShot* s : Shots()) DestroyImmediate(s->gameObject());
         DestroyImmediate(e->gameObject());
     }
@@ -211,7 +211,7 @@ TEST_F(AttackDriverTest, MeleeTimelines) {
             EXPECT_EQ(live, driver->IsHittingNow);
             if (live && from < 0) from = f;
             if (!live && from >= 0 && to < 0) to = f;
-            if (live && f > from + 1) EXPECT_NEAR(Velocity(e).x, c.dashSpeed, 1e-3f) << "frame " << f;
+            if (live && f > from + 1) { EXPECT_NEAR(Velocity(e).x, c.dashSpeed, 1e-3f) << "frame " << f; }
             if (freeAt < 0 && !driver->IsActionNow) freeAt = f;
         }
         EXPECT_EQ(from, c.liveFrom);

@@ -13,12 +13,12 @@ using MA = PlayerAction::MoveAction;
 
 struct Expect {
     int step;  // after this many steps of the script
-    std::optional<float> vx, vy;
-    std::optional<bool> facingRight;
-    std::optional<MA> action;
-    std::optional<std::string> layer;
-    std::optional<int> restJumps;
-    std::optional<bool> hangWall, hangRope;
+    std::optional<float> vx = {}, vy = {};
+    std::optional<bool> facingRight = {};
+    std::optional<MA> action = {};
+    std::optional<std::string> layer = {};
+    std::optional<int> restJumps = {};
+    std::optional<bool> hangWall = {}, hangRope = {};
 };
 
 struct Case {
@@ -108,14 +108,14 @@ TEST_P(MovesTable, Case) {
         while (next < c.expect.size() && c.expect[next].step == i + 1) {
             const Expect& e = c.expect[next++];
             SCOPED_TRACE("after step " + std::to_string(e.step));
-            if (e.vx) EXPECT_NEAR(vel().x, *e.vx, 0.03f);
-            if (e.vy) EXPECT_NEAR(vel().y, *e.vy, 0.03f);
-            if (e.facingRight) EXPECT_EQ(right(), *e.facingRight);
-            if (e.action) EXPECT_EQ(static_cast<int>(player->moveAction()), static_cast<int>(*e.action));
-            if (e.layer) EXPECT_EQ(layer(), *e.layer);
-            if (e.restJumps) EXPECT_EQ(player->RestJumps(), *e.restJumps);
-            if (e.hangWall) EXPECT_EQ(player->IsHangWall(), *e.hangWall);
-            if (e.hangRope) EXPECT_EQ(player->IsHangRope(), *e.hangRope);
+            if (e.vx) { EXPECT_NEAR(vel().x, *e.vx, 0.03f); }
+            if (e.vy) { EXPECT_NEAR(vel().y, *e.vy, 0.03f); }
+            if (e.facingRight) { EXPECT_EQ(right(), *e.facingRight); }
+            if (e.action) { EXPECT_EQ(static_cast<int>(player->moveAction()), static_cast<int>(*e.action)); }
+            if (e.layer) { EXPECT_EQ(layer(), *e.layer); }
+            if (e.restJumps) { EXPECT_EQ(player->RestJumps(), *e.restJumps); }
+            if (e.hangWall) { EXPECT_EQ(player->IsHangWall(), *e.hangWall); }
+            if (e.hangRope) { EXPECT_EQ(player->IsHangRope(), *e.hangRope); }
         }
     }
     EXPECT_EQ(next, c.expect.size()) << "a check lies beyond the script";

@@ -126,13 +126,13 @@ TEST_F(ShotTest, PlayerShotRollsTable) {
         Handle<GameObject> target = e.health->gameObject();
         Steps(20);
         // A killed fake enemy may already be gone; a living one shows the damage.
-        if (target) EXPECT_EQ(e.health->Life(), std::max(0, 60 - c.expected));
+        if (target) { EXPECT_EQ(e.health->Life(), std::max(0, 60 - c.expected)); }
         ASSERT_EQ(hits.size(), 1u);
         EXPECT_EQ(hits[0].damage, c.expected);
         EXPECT_EQ(hits[0].state, c.state);
         EXPECT_EQ(hits[0].isBoss, c.boss);
         // A spent shot either stays with no power left or has already gone.
-        if (shot) EXPECT_EQ(s->AttackPow, 0) << "spent";
+        if (shot) { EXPECT_EQ(s->AttackPow, 0) << "spent"; }
         x += 3;
     }
 }

@@ -143,7 +143,7 @@ TEST_F(WeaponTest, ARodFiresOneShotPerAttackAndNoneWithoutCombo) {
 TEST_F(WeaponTest, AttackCadence) {
     Weapon* w = Mount("wpn_sword_iron");
     w->SetStatus(400, 1, 10, 1);  // cool time 1 s, attack 0.6 s
-    Enemy e = MakeEnemy(pos().x + 1.0f, 0, 1000000, 1);
+    [[maybe_unused]] Enemy e = MakeEnemy(pos().x + 1.0f, 0, 1000000, 1);  // the target in reach
     int attacks = 0;
     bool was = false;
     for (int i = 0; i < 600; ++i) {
@@ -191,7 +191,7 @@ TEST_F(WeaponTest, InstantKillAndCriticalUnderASeededStream) {
             ASSERT_EQ(state, wantState);
             deaths += state == DamageState::Death ? 1 : 0;
         }
-        if (c.boss) EXPECT_EQ(deaths, 0) << "never an instant kill against a boss";
+        if (c.boss) { EXPECT_EQ(deaths, 0) << "never an instant kill against a boss"; }
         EXPECT_EQ(XORandom::s_Rand().NextUInt(), replay.NextUInt()) << "the same number of draws";
     }
 }

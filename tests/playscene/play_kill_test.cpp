@@ -219,7 +219,7 @@ struct HomeAction {
     std::function<void()> run;
     // Picks on screen that change nothing stored (the merge popup's two pieces), before the rule
     // is written; false when the picks could not be made, and the action is dropped.
-    std::function<bool()> prepare;
+    std::function<bool()> prepare = nullptr;
 };
 
 Rule Paid(Holdings exact, int rewards = 0) {

@@ -155,7 +155,7 @@ TEST_F(HomeEventsTest, WeaponTakenOffAndPutOnAgainRefreshesSlotsInventoryCharact
     EXPECT_TRUE(view().btnEquipWeapon1->IsUniqueEquipment());
     EXPECT_EQ(chara->weaponCalls.size(), 2u);
     for (const auto& b : view().pnlEquipInventory->equipButtons())
-        if (b && b->gameObject()->activeSelf()) EXPECT_NE(b->GetEquipment()->equipment_uid, uid);
+        if (b && b->gameObject()->activeSelf()) { EXPECT_NE(b->GetEquipment()->equipment_uid, uid); }
     ReloadSave();
     EXPECT_EQ(AvatarModel::Instance().GetAvatar().weapon1_equip_uid, uid);
     EXPECT_EQ(EquipmentModel::Instance().GetEquipment(uid)->slot, 1);

@@ -68,7 +68,7 @@ void HomePresenterStartAt(HomeFixture& f, int64_t checkUt, int64_t now, bool fir
     const DBTUser after = UserModel::Instance().GetUser();
     EXPECT_EQ(HomeFixture::presenter().loginBonusPopup->IsVisible(), first);
     EXPECT_EQ(after.check_ut, first ? now : checkUt);
-    if (!first) EXPECT_EQ(after.coin, before.coin);
+    if (!first) { EXPECT_EQ(after.coin, before.coin); }
     EXPECT_EQ(HomeFixture::view().IsLocked(), first);  // locked only while the popup is open
 }
 

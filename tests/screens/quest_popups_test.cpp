@@ -112,7 +112,7 @@ TEST_F(QuestPopupsTest, RowsComeClaimableFirstThenInProgressThenTakenWithTheirGa
         SCOPED_TRACE(e.id);
         EXPECT_EQ(row->questInfo()->m_quest.quest_id, e.id);
         EXPECT_EQ(row->btnGetReward->gameObject()->activeSelf(), e.claimShown);
-        if (e.claimShown) EXPECT_EQ(row->btnGetReward->IsInteractable(), e.claimUsable);
+        if (e.claimShown) { EXPECT_EQ(row->btnGetReward->IsInteractable(), e.claimUsable); }
         EXPECT_EQ(row->pnlProgress->IsVisible(), e.gauge);
         if (e.gauge) {
             EXPECT_EQ(row->pnlProgress->gaugeValue(), e.value);

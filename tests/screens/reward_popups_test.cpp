@@ -135,7 +135,7 @@ TEST_F(RewardPopupsTest, RewardPanelShowsTheFirstKindTheRewardHolds) {
         EXPECT_EQ(p->txtCount->text(), c.count);
         EXPECT_EQ(p->bgRarity()->color(), ColorOf(c.rarity));
         EXPECT_EQ(p->imgRarity->enabled(), c.rarity > 0) << "badge only for rarities 1 to 5";
-        if (c.rarity > 0) EXPECT_EQ(SpriteOf(p->imgRarity.get()), "rarity3");
+        if (c.rarity > 0) { EXPECT_EQ(SpriteOf(p->imgRarity.get()), "rarity3"); }
     }
 
     // An unknown item or equipment leaves what the panel showed.

@@ -105,9 +105,10 @@ TEST_F(SkillPanelsTest, EachRowShowsExactlyTheBlockOfItsStateWithItsPrices) {
             EXPECT_EQ(row->lblAcquireLv->text(),
                       std::to_string(c.info.NowAcqireLv()) + " / " + std::to_string(c.info.m_skill.acquire_max));
         }
-        if (c.block == Lock)
+        if (c.block == Lock) {
             EXPECT_EQ(row->lblLockHint->text(),
                       AppRes::ToFormat(Str::msg_skill_unlock_hint, AppText::GetStr(*c.info.m_unlock_cond->name_key)));
+        }
     }
     EXPECT_EQ(SkillDetailPanel::SignedGems(1234), "+ 1,234");
     EXPECT_EQ(SkillDetailPanel::SignedGems(-80), "- 80");

@@ -100,8 +100,9 @@ TEST(SurroundingsContent, PlantTemplatesGrowWithPicturesAndTipsFarEnoughFromTheR
             ASSERT_TRUE(plant->plantMesh) << path;
             EXPECT_GT(plant->plantMesh->vertexCount(), 40) << path;
             for (const auto& n : plant->nodes())
-                if (n->nodeType == PlantNode::NodeType::Terminal)
+                if (n->nodeType == PlantNode::NodeType::Terminal) {
                     EXPECT_GE(n->depth, 3) << path << " seed " << seed << ": a cap needs two segments below it";
+                }
             // A plant stands about a block cell or two tall.
             float top = 0;
             for (const RVec2& v : plant->plantMesh->vertices) top = std::max(top, v.y);
