@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/debug_log.h"
+#include "engine/physics/physics_components.h"
 #include "shell/fade_scene.h"
 
 namespace {
@@ -35,9 +36,26 @@ bool SceneLoader::StartSwitch(SwitchRequest request) {
     return true;
 }
 
+void SceneLoader::SuspendPhysics(engine::Scene scene) {
+    if (!scene.IsValid() || !scene.isLoaded()) return;
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+        for (engine::Collider2D* c : root->GetComponentsInChildren<engine::Collider2D>(false)) {
+            if (!c->enabled()) continue;
+            c->SetEnabled(false);
+            m_SuspendedColliders.emplace_back(c);
+        }
+}
+
+void SceneLoader::ResumePhysics() {
+    for (const engine::Handle<engine::Collider2D>& c : m_SuspendedColliders)
+        if (c) c->SetEnabled(true);
+    m_SuspendedColliders.clear();
+}
+
 engine::Routine SceneLoader::WaitForLoading(SwitchRequest request) {
     engine::Scene previous = engine::SceneManager::GetActiveScene();
     co_await WaitForFadeIn();
+    SuspendPhysics(previous);
 
     const double deadline = engine::Time::unscaledTimeAsDouble() + PresenterReadyTimeout;
     std::shared_ptr<engine::AsyncOperation> load;
@@ -100,6 +118,8 @@ engine::Routine SceneLoader::WaitForLoading(SwitchRequest request) {
     engine::SceneManager::SetActiveScene(next);
     SetActivePresenter(presenter);
     if (previous.IsValid() && previous.isLoaded() && !(previous == next)) co_await WaitForUnloadScene(previous);
+    // Gone with their scene, or (the same scene loaded again) its own again.
+    ResumePhysics();
 
     co_await WaitForFadeOut();
 
@@ -152,6 +172,7 @@ engine::Routine SceneLoader::WaitForUnloadScene(engine::Scene scene) {
 
 engine::Routine SceneLoader::WaitForAbort(engine::Scene scene, OnLoadFailure onFailure) {
     co_await WaitForUnloadScene(scene);
+    ResumePhysics();
     if (FadePresenter::ExistInstance()) FadePresenter::Instance()->StartFadeOut();
     co_await WaitForFadeOut();
     m_Switching = false;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <type_traits>
 #include <utility>
 
@@ -28,6 +29,10 @@
 #include "engine/core/scene_manager.h"
 #include "shell/i_scene_presenter.h"
 #include "shell/singleton_behaviour.h"
+
+namespace engine {
+class Collider2D;
+}
 
 class SceneLoader : public SingletonBehaviour<SceneLoader> {
 public:
@@ -107,6 +112,14 @@ private:
     // switch and runs the failure callback.
     engine::Routine WaitForAbort(engine::Scene scene, OnLoadFailure onFailure);
 
+    // While the next scene loads beside the one being left, the one being left takes no part in
+    // the physics: its colliders are switched off once the screen is covered (they would meet
+    // the next scene's, a stage's walls pushing the home character through its floor), and
+    // switched on again when the switch is undone.
+    void SuspendPhysics(engine::Scene scene);
+    void ResumePhysics();
+
+    std::vector<engine::Handle<engine::Collider2D>> m_SuspendedColliders;
     IScenePresenter* m_ActivePresenter = nullptr;
     engine::Handle<engine::Component> m_ActivePresenterLife;  // tells when the presenter's scene went
     engine::RoutineHandle m_LoadCoroutine;

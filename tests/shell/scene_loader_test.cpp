@@ -16,6 +16,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_components.h"
 #include "shell/fade_scene.h"
 #include "shell/fade_view.h"
 #include "shell/scene_loader.h"
@@ -317,6 +319,59 @@ TEST_F(SceneLoaderTest, UndoneSwitchRunsTheFailureCallbackOnceAndKeepsThePreviou
         EXPECT_FALSE(PresenterB::ExistInstance());
         for (const std::string& line : g_log) EXPECT_NE(line, "B:OnReady");
     }
+}
+
+TEST_F(SceneLoaderTest, TheSceneBeingLeftTakesNoPartInTheNextOnesPhysics) {
+    // Scene A holds a wall where scene B puts a body down: while both are loaded the wall would
+    // push the body away (a stage's walls pushing the home character through its floor).
+    static Handle<BoxCollider2D> wall;
+    static Handle<GameObject> body;
+    SceneManager::RegisterScene("A", [](Scene&) {
+        GameObject::Create("A")->AddComponent<PresenterA>();
+        wall = GameObject::Create("Wall")->AddComponent<BoxCollider2D>();
+        wall->SetSize({4.0f, 4.0f});
+    });
+    SceneManager::RegisterScene("B", [](Scene&) {
+        GameObject::Create("B")->AddComponent<PresenterB>();
+        body = GameObject::Create("Body");
+        body->transform()->SetPosition({0.5f, 0.5f, 0.0f});
+        body->AddComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+        body->AddComponent<BoxCollider2D>();
+    });
+    StartInA();
+    ASSERT_TRUE(wall && wall->enabled());
+    // B is slow to get ready: both scenes stay loaded for a while.
+    PresenterB::script.progressInStart = false;
+    PresenterB::script.progressByFrame = std::vector<float>(30, 0.5f);
+    PresenterB::script.progressByFrame.push_back(1.0f);
+    ASSERT_TRUE(SceneLoader::Load<PresenterB>("B"));
+    int framesWithBoth = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (Loaded("A") && body && wall) {
+            ++framesWithBoth;
+            EXPECT_FALSE(wall->enabled()) << "the wall of the scene being left is off";
+        }
+        return !SceneLoader::Instance()->IsLoading();
+    }));
+    EXPECT_GT(framesWithBoth, 20);
+    ASSERT_TRUE(body);
+    EXPECT_NEAR(body->transform()->position().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(body->transform()->position().y, 0.5f, 1e-4f) << "nothing of scene A pushed the body";
+
+    // An undone switch gives the scene that stays its physics back.
+    engine.Reset();
+    SetUp();
+    SceneManager::RegisterScene("A", [](Scene&) {
+        GameObject::Create("A")->AddComponent<PresenterA>();
+        wall = GameObject::Create("Wall")->AddComponent<BoxCollider2D>();
+    });
+    StartInA();
+    int failures = 0;
+    ASSERT_TRUE(SceneLoader::Load<PresenterB>("Broken", [&] { ++failures; }));
+    ASSERT_TRUE(RunSwitch());
+    EXPECT_EQ(failures, 1);
+    ASSERT_TRUE(wall);
+    EXPECT_TRUE(wall->enabled());
 }
 
 TEST_F(SceneLoaderTest, RefusedLoadReturnsFalseAndChangesNothing) {
