@@ -415,6 +415,8 @@ TEST(WholeGameExecutable, ScriptsThatCannotBePlayedAreRefused) {
         {"wait-for btnNothingOfThatName 0.5\n", 1, "line 1: wait-for btnNothingOfThatName timed out"},
         {"tap btnNothingOfThatName\n", 1, "line 1: tap btnNothingOfThatName: no active object"},
         {"clear-stage 0.5\n", 1, "line 1: clear-stage: no stage ran"},
+        {"loot-stage 0.5\n", 1, "line 1: loot-stage: no stage ran"},
+        {"loot-stage soon\n", 2, "line 1: loot-stage takes, optionally, seconds above 0"},
     };
     for (const Case& c : cases) {
         const std::string script = WriteScript(dir, "bad.txt", c.text);
