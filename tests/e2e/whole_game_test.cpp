@@ -25,6 +25,7 @@
 #include "datastore/reward_info.h"
 #include "e2e/run_blockrun.h"
 #include "e2e/saved_game.h"
+#include "engine/render/texture.h"
 #include "models/app_model.h"
 #include "shell/crypt_util.h"
 #include "shell/file_util.h"
@@ -138,6 +139,7 @@ clear-stage
 wait-for ResultPopup/btnOk
 tap ResultPopup/btnOk
 wait-for btnDailyPlay 60
+wait 2
 quit
 )";
 
@@ -160,11 +162,15 @@ std::string WriteScript(const TempDir& dir, const std::string& name, const std::
     return path;
 }
 
-RunResult RunScript(const std::string& dataDir, const std::string& script) {
+RunResult RunScript(const std::string& dataDir, const std::string& script, const std::string& screenshot = "") {
     std::vector<std::string> args = kClock;
     for (const std::string& a : {std::string("--data-dir"), dataDir, std::string("--script"), script,
                                  std::string("--frames"), std::string("20000")})
         args.push_back(a);
+    if (!screenshot.empty()) {
+        args.push_back("--screenshot");
+        args.push_back(screenshot);
+    }
     return RunBlockrun(args);
 }
 
@@ -383,7 +389,7 @@ TEST(WholeGameExecutable, ASuspendedRunKeepsItsLevelAndExperienceForTheNextStart
     EXPECT_EQ(record->exp, exp);
 
     // The next start offers the run, and resuming it plays the boss stage at that level.
-    const RunResult resume = RunScript(dir.path(), WriteScript(scripts, "resume.txt", kResumeScript));
+    const RunResult resume = RunScript(dir.path(), WriteScript(scripts, "resume.txt", kResumeScript), dir / "home.png");
     ASSERT_EQ(resume.exitCode, 0) << resume.output;
     EXPECT_EQ(e2e::Count(resume.output, "play: run resumed on stage 3 at level " + std::to_string(level) + " with " +
                                             std::to_string(exp) + " experience"),
@@ -397,6 +403,17 @@ TEST(WholeGameExecutable, ASuspendedRunKeepsItsLevelAndExperienceForTheNextStart
     const e2e::SavedGame after = e2e::ReadSave(dir.path());
     ASSERT_TRUE(after.areas.count(1));
     EXPECT_EQ(after.areas.at(1).state, static_cast<int32_t>(DBTArea::ClearState::ClearedDaily));
+
+    // Home after the run shows its town again, not a bare sky (a character pushed through the
+    // floor by the stage it left takes the camera down with it).
+    auto picture = engine::Texture::Load(dir / "home.png");
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width(), 640);
+    const std::vector<engine::RGBA8>& px = picture->rowsTopDown();
+    int town = 0, area = 0;
+    for (int y = 100; y < 450; ++y)
+        for (int x = 0; x < 640; ++x, ++area) town += px[static_cast<size_t>(y) * 640 + x].b < 160;
+    EXPECT_GT(town, area / 5) << "houses and grass under the counters";
 }
 
 TEST(WholeGameExecutable, ScriptsThatCannotBePlayedAreRefused) {
